@@ -1,0 +1,98 @@
+// The host's ordered log of every call between host and modules, in both directions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qx {
+
+enum class Side : uint8_t { Lib, Dsp, Gui };    // Lib: the two exports
+enum class Dir : uint8_t { ToModule, ToHost };  // host -> module call, or module -> host callback
+enum class Kind : uint8_t { Export, Dispatch, Process, Event, Callback };
+
+// One call. Pointers are kept as numbers but never rendered, so rendered lines are stable.
+struct Call {
+  uint64_t seq = 0;
+  Dir dir = Dir::ToModule;
+  Side side = Side::Lib;
+  Kind kind = Kind::Dispatch;
+  int instance = -1;   // the instance's creation number; -1 for export calls
+  int depth = 0;       // calls in progress when this one began
+  int32_t opcode = 0;  // dispatcher or callback opcode; the event kind for an event
+  std::string name;    // "MOD_OPEN", "GUIHOST_SET_PIN_TEXT", "process", "event", "makeModule"...
+  intptr_t index = 0;  // process: offset; event: int_value1
+  intptr_t value = 0;  // process: count; event: int_value2
+  intptr_t ptr = 0;    // the pointer argument as a number; event: ptr_value
+  float opt = 0.0f;
+  uint32_t clock = 0;  // the host's sample clock answer when the call began (event: its time)
+  intptr_t result = 0;
+  std::string text;  // a text passed or answered (pin texts, names, values read or written)
+  std::string note;  // "unknown pin", "late", "depth limit", ... empty when all was in order
+
+  bool to_host() const { return dir == Dir::ToHost; }
+  // A stable line: indent by depth, "dsp0 > MOD_OPEN(0, 0) = 0", "  gui1 < GUIHOST_SET_PIN_TEXT(3,
+  // "abc") = 0", "dsp0 > process(0, 64) @128", "dsp0 > event(EVT_PIN_STATUS, 0, 0, 2) @0".
+  std::string str() const;
+};
+
+// Which calls to select. Empty name = any name.
+struct Filter {
+  std::string name;
+  int dir = -1;       // -1 any, else static_cast<int>(Dir)
+  int side = -1;      // -1 any, else static_cast<int>(Side)
+  int instance = -1;  // -1 any
+  Filter() = default;
+  Filter(const char* n) : name(n) {}             // NOLINT: a name alone is the common filter
+  Filter(std::string n) : name(std::move(n)) {}  // NOLINT
+  Filter& only(Dir d) {
+    dir = static_cast<int>(d);
+    return *this;
+  }
+  Filter& only(Side s) {
+    side = static_cast<int>(s);
+    return *this;
+  }
+  Filter& of(int inst) {
+    instance = inst;
+    return *this;
+  }
+  bool matches(const Call& c) const;
+};
+
+class Log {
+ public:
+  Log();
+
+  // Position to query from later: entries made after this call.
+  size_t mark() const { return calls_.size(); }
+  const std::vector<Call>& all() const { return calls_; }
+  std::vector<Call> since(size_t mark, const Filter& f = Filter()) const;
+  size_t count(size_t mark, const Filter& f = Filter()) const;
+  // Rendered lines (Call::str) of the selected entries, and those lines joined with '\n'.
+  std::vector<std::string> lines(size_t mark, const Filter& f = Filter()) const;
+  std::string text(size_t mark, const Filter& f = Filter()) const;
+  void clear() { calls_.clear(); }  // not from inside a module call
+
+  // For the host: a call begins (entered with the current depth, which then grows) and ends.
+  size_t begin(Call c);
+  void end(size_t entry, intptr_t result);
+  Call& at(size_t entry) { return calls_[entry]; }
+  int depth() const { return depth_; }
+
+ private:
+  std::vector<Call> calls_;
+  uint64_t seq_ = 0;
+  int depth_ = 0;
+};
+
+// Readable opcode names for each table; "MOD_OP_99"-style names for unknown opcodes.
+std::string dsp_dispatch_name(int32_t op);
+std::string gui_dispatch_name(int32_t op);
+std::string dsp_callback_name(int32_t op);
+std::string gui_callback_name(int32_t op);
+std::string event_kind_name(int32_t kind);
+
+}  // namespace qx

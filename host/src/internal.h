@@ -1,0 +1,39 @@
+// Shared pieces of the host's implementation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "qx_host.h"
+
+namespace qx {
+
+// What makeModule was given as host pointer: ties a record back to its part.
+struct PartContext {
+  Host* host = nullptr;
+  Instance* inst = nullptr;
+  Side side = Side::Dsp;
+  const void* record = nullptr;
+  PartContext(Host* h, Instance* i, Side s) : host(h), inst(i), side(s) {}
+  ~PartContext();
+  void enrol(const void* rec);  // callbacks through `rec` now reach this part
+};
+
+// The one callback handed to every makeModule (GUI parts call it with their own record).
+intptr_t QX_CALL host_entry(QXMod_struct_base2* block, int32_t opcode, intptr_t index,
+                            intptr_t value, void* ptr, float opt);
+
+// Conversions that never overflow: text as atoi/atof read it (saturated), doubles to int and
+// float saturated, NaN to 0 for integers.
+int32_t parse_int(const std::string& s);
+float parse_float(const std::string& s);
+int32_t to_int(double v);
+float to_float(double v);
+std::string format_int(int32_t v);
+std::string format_float(float v);
+std::u16string widen(const std::string& s);   // bytes as units 0..255
+std::string narrow(const std::u16string& s);  // units above 0xFF as '?'
+
+bool is_text_type(int32_t type);  // DT_STRING and the types accepted like it
+
+}  // namespace qx

@@ -1,0 +1,34 @@
+// flagrelay: copies a panel bool one way, from "Input" to "Output". Changes of "Output" (the echo
+// of its own write included) are never copied back.
+#include "QXGuiTemplate.h"
+#include "QXModuleMain.h"
+#include "QXPanelStub.h"
+
+namespace {
+
+const QXPinRow kPins[] = {
+    {"Input", DR_OUT, DT_BOOLEAN, nullptr, nullptr, IO_UI_COMMUNICATION},
+    {"Output", DR_OUT, DT_BOOLEAN, nullptr, nullptr, IO_UI_COMMUNICATION},
+};
+
+class Module : public QXPanelStub {
+ public:
+  Module(QXHostCallback callback, void* host_ptr) : QXPanelStub(callback, host_ptr, kPins) {}
+  void OnPlugStateChange(QXPin*) override {}
+};
+
+class GuiModule : public QXGuiTemplate {
+ public:
+  using QXGuiTemplate::QXGuiTemplate;
+
+  void OnGuiPinValueChange(QxGuiPin* pin) override {
+    if (pin->getIndex() != 0) return;
+    const int value = getPin(0)->getValueInt();
+    getPin(1)->setValueInt(value);
+  }
+};
+
+}  // namespace
+
+QX_MODULE_MAIN(QX_MODULE_TYPE(Module, GuiModule, "flagrelay", nullptr,
+                              "pushes bools *from* bitmap image -> one way only", nullptr))

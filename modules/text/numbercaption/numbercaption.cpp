@@ -1,0 +1,87 @@
+// numbercaption: a panel label showing the value of whichever of its sixteen float pins changed
+// last, with the prefix, suffix and number of decimals of that pin's position.
+#include <stdio.h>
+
+#include "QXModuleMain.h"
+#include "QXPanelStub.h"
+#include "comma_list.h"
+#include "label_frame.h"
+#include "qx_about.h"
+#include "qx_text.h"
+
+namespace {
+
+constexpr int32_t kPanel = IO_UI_COMMUNICATION;
+#define QX_FLOAT_PIN \
+  { "Float", DR_OUT, DT_FLOAT32, nullptr, nullptr, kPanel }
+
+const QXPinRow kPins[] = {
+    {"Pre String", DR_INPUT, DT_STRING, nullptr, nullptr, kPanel},
+    {"Post String", DR_INPUT, DT_STRING, nullptr, nullptr, kPanel},
+    {"Decimals", DR_INPUT, DT_STRING, nullptr, nullptr, kPanel},
+    {"Output", DR_INPUT, DT_STRING, nullptr, nullptr, kPanel},
+    {"Output", DR_OUT, DT_STRING, nullptr, nullptr, kPanel},
+    {"Clear", DR_OUT, DT_BOOLEAN, nullptr, nullptr, kPanel},
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    QX_FLOAT_PIN,
+    {"Default Text", DR_INPUT, DT_STRING, nullptr, nullptr, kPanel},
+    {"Time-Out", DR_INPUT, DT_INT32, nullptr, nullptr, kPanel},
+};
+#undef QX_FLOAT_PIN
+
+constexpr QxLabelPins kLabelPins{{0, 1, 2}, 3, 3, 4, 5, 6, 21, 5, 22, 23};
+
+// The "%f" text of `value` cut after `decimals` decimals: nothing for a negative count, no "."
+// for 0. Digits are only dropped, never rounded again.
+std::string number_text(float value, int decimals) {
+  if (decimals < 0) return std::string();
+  char formatted[512];
+  snprintf(formatted, sizeof(formatted), "%f", static_cast<double>(value));
+  std::string text(formatted);
+  const size_t point = text.find('.');
+  if (point == std::string::npos) return text;
+  if (decimals == 0) return text.substr(0, point);
+  const size_t keep = point + 1 + static_cast<size_t>(decimals < 6 ? decimals : 6);
+  return text.substr(0, keep < text.size() ? keep : text.size());
+}
+
+class Module : public QXPanelStub {
+ public:
+  Module(QXHostCallback callback, void* host_ptr) : QXPanelStub(callback, host_ptr, kPins) {}
+  void OnPlugStateChange(QXPin*) override {}
+};
+
+class GuiModule : public QxLabelGui {
+ public:
+  GuiModule(QXGuiHostCallback callback, void* host_ptr)
+      : QxLabelGui(callback, host_ptr, kLabelPins) {}
+
+ protected:
+  bool ValueLabel(QxGuiPin* pin, int k, const std::string* lists, std::string* label) override {
+    const std::string prefix = Part(lists, 0, k);
+    const std::string suffix = Part(lists, 1, k);
+    const float value = pin->getValueFloat();
+    const int decimals = qx_atoi(qx_list_element(lists[2], k, kElementLimit));
+    *label = prefix + qx_cut(number_text(value, decimals), kPartLimit) + suffix;
+    return true;
+  }
+};
+
+}  // namespace
+
+QX_MODULE_MAIN(QX_MODULE_TYPE(Module, GuiModule, "numbercaption", nullptr, QX_FIRST_MAKER_ABOUT,
+                              nullptr))

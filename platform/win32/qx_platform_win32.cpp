@@ -1,0 +1,68 @@
+// The platform facilities on Windows: the system's own, with the few adjustments the
+// module-facing contracts of qx_platform.h add (the always-terminated ANSI output).
+#include <float.h>
+#include <stdlib.h>
+#include <time.h>
+#include <windows.h>
+
+#include "qx_platform.h"
+#include "qx_platform_control.h"
+
+extern "C" {
+
+int16_t qxp_GetAsyncKeyState(int32_t vkey) { return GetAsyncKeyState(vkey); }
+
+int32_t qxp_WideToAnsi(const qx_wchar* src, int32_t src_len, char* dst, int32_t dst_cap) {
+  static_assert(sizeof(qx_wchar) == sizeof(WCHAR), "wide units are 16 bits on Windows");
+  const int result = WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWCH>(src), src_len, dst,
+                                         dst_cap, nullptr, nullptr);
+  if (dst != nullptr && dst_cap > 0) {
+    // A result that does not fit has been written up to dst_cap; any other failure wrote nothing.
+    int32_t written = result;
+    if (result == 0) written = GetLastError() == ERROR_INSUFFICIENT_BUFFER ? dst_cap : 0;
+    dst[written < dst_cap - 1 ? written : dst_cap - 1] = '\0';
+  }
+  return result;
+}
+
+void* qxp_GetModuleHandleA(const char* name) { return GetModuleHandleA(name); }
+
+int32_t qxp_clock(void) { return static_cast<int32_t>(clock()); }  // CLOCKS_PER_SEC is 1000
+
+int32_t qxp_rand(void) { return rand(); }
+
+void qxp_srand(uint32_t seed) { srand(seed); }
+
+int64_t qxp_time(void) { return static_cast<int64_t>(time(nullptr)); }
+
+int qxp_localtime(int64_t t, struct tm* out) {
+  if (out == nullptr) return 0;
+  const time_t tt = static_cast<time_t>(t);
+  if (static_cast<int64_t>(tt) != t) return 0;  // beyond a 32-bit time_t
+  const struct tm* local = localtime(&tt);
+  if (local == nullptr) return 0;
+  *out = *local;
+  return 1;
+}
+
+size_t qxp_strftime(char* dst, size_t cap, const char* format, const struct tm* t) {
+  return strftime(dst, cap, format, t);
+}
+
+uint32_t qxp_controlfp(uint32_t value, uint32_t mask) {
+  return static_cast<uint32_t>(_controlfp(value, mask));
+}
+
+// Nothing to steer: these are the system's facilities.
+int qxp_ctl_available(void) { return 0; }
+void qxp_ctl_reset(void) {}
+void qxp_ctl_set_key(int32_t, int) {}
+void qxp_ctl_press_key(int32_t) {}
+void qxp_ctl_set_clock(int32_t) {}
+void qxp_ctl_advance_clock(int32_t) {}
+void qxp_ctl_real_clock(void) {}
+void qxp_ctl_set_rand_sequence(const int32_t*, int32_t) {}
+void qxp_ctl_set_time(int64_t, int32_t) {}
+void qxp_ctl_set_module_loaded(const char*, int) {}
+
+}  // extern "C"
