@@ -208,7 +208,8 @@ void Dsp::open() {
   for (auto& p : pins_) p.last_sent = snapshot(p);
   const uint32_t now = owner_.host_.clock_;
   for (size_t id = 0; id < pins_.size(); ++id) {
-    if (pins_[id].direction == DR_OUT) continue;
+    // Inputs only; an id the module made no pin for (the count ran past its table) gets none.
+    if (pins_[id].direction == DR_OUT || pins_[id].declared < 0) continue;
     QxEvent ev{};
     ev.time_stamp = now;
     ev.event_kind = EVT_PIN_STATUS;

@@ -1,0 +1,87 @@
+#include "bench_support.h"
+
+#include <stdio.h>
+
+#include <map>
+#include <utility>
+
+namespace qxbench {
+
+DspRig::DspRig(const std::string& module, int32_t block,
+               const std::function<void(qx::Dsp&)>& setup,
+               const std::function<void(qx::Dsp&)>& after_open)
+    : block_(block) {
+  host_.set_block_size(block);
+  host_.set_process_sleepers(true);
+  m_ = &host_.add(qx_test::module_path(module), 0, qx::Parts::DspOnly);
+  if (setup) setup(m_->dsp());
+  m_->dsp().open();
+  if (after_open) after_open(m_->dsp());
+}
+
+void count_samples(benchmark::State& state, int64_t samples_per_iteration) {
+  state.SetItemsProcessed(state.iterations() * samples_per_iteration);
+  state.counters["ns/sample"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * samples_per_iteration),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+std::vector<float> test_signal(size_t n, uint32_t seed) {
+  std::vector<float> out(n);
+  uint32_t s = seed;
+  for (float& v : out) {
+    s = s * 1664525u + 1013904223u;
+    v = static_cast<float>(s >> 8) / 8388608.0f - 1.0f;
+  }
+  return out;
+}
+
+namespace {
+
+// Collects every run and prints the module/reference table at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      const auto it = r.counters.find("ns/sample");
+      if (it == r.counters.end()) continue;
+      // "<module>/<module|reference>/<block>"
+      const std::string name = r.benchmark_name();
+      const size_t a = name.find('/');
+      const size_t b = name.find('/', a + 1);
+      if (a == std::string::npos || b == std::string::npos) continue;
+      const std::string module = name.substr(0, a);
+      const std::string kind = name.substr(a + 1, b - a - 1);
+      const std::string block = name.substr(b + 1);
+      double& slot = kind == "module" ? rows_[{module, block}].first : rows_[{module, block}].second;
+      slot = it->second.value * 1e9;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    printf("\n%-24s %6s %14s %14s %8s\n", "module", "block", "module ns/smp", "ref ns/smp",
+           "ratio");
+    for (const auto& [key, value] : rows_) {
+      const double ratio = value.second > 0 ? value.first / value.second : 0.0;
+      printf("%-24s %6s %14.3f %14.3f %8.2f\n", key.first.c_str(), key.second.c_str(), value.first,
+             value.second, ratio);
+    }
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, std::pair<double, double>> rows_;
+};
+
+}  // namespace
+}  // namespace qxbench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  qxbench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
