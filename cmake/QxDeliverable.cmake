@@ -47,8 +47,11 @@ function(qx_add_deliverable name)
     SUFFIX ".qxm"
     LIBRARY_OUTPUT_DIRECTORY "${QX_MODULE_OUTPUT_DIR}"
     RUNTIME_OUTPUT_DIRECTORY "${QX_MODULE_OUTPUT_DIR}")
+  set_property(GLOBAL APPEND PROPERTY QX_ALL_MODULE_FILES ${name})
   if(NOT ARG_FIXTURE)
     set_property(GLOBAL APPEND PROPERTY QX_DELIVERABLES ${name})
+    # `cmake --install` gathers the module files into one folder for the host's module folder.
+    install(TARGETS ${name} LIBRARY DESTINATION modules RUNTIME DESTINATION modules)
   endif()
 
   if(ARG_TESTS AND QX_BUILD_TESTS)
@@ -67,7 +70,21 @@ function(qx_add_host_test target)
   if(ARG_MODULES)
     add_dependencies(${target} ${ARG_MODULES})
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QX_MODULE_DIR=${QX_MODULE_OUTPUT_DIR}")
+  qx_register_gtest(${target} ENVIRONMENT "QX_MODULE_DIR=${QX_MODULE_OUTPUT_DIR}")
+endfunction()
+
+# qx_register_gtest(<target> [ENVIRONMENT <vars...>])
+# Registers a GoogleTest program with CTest: natively one CTest test per test case; under a
+# cross-compiling emulator (Wine), where a process start is dear, one test per program.
+function(qx_register_gtest target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "ENVIRONMENT")
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+    if(ARG_ENVIRONMENT)
+      set_tests_properties(${target} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
 endfunction()

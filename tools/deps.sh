@@ -20,6 +20,15 @@ qx_need_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The cross compiler for 32-bit Windows and Wine to run what it builds.
+qx_windows_deps() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "adding the i386 architecture for Wine"
+    if [ "$(id -u)" -ne 0 ]; then sudo dpkg --add-architecture i386; else dpkg --add-architecture i386; fi
+  fi
+  qx_need_packages g++-mingw-w64-i686 wine wine32:i386
+}
+
 qx_native_deps() {
   qx_need_packages cmake make g++ libgtest-dev libgmock-dev googletest libbenchmark-dev
 }

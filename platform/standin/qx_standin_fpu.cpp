@@ -5,6 +5,7 @@
 #include <fenv.h>
 
 #include "qx_platform.h"
+#include "qx_sse_rounding.h"
 #include "qx_standin_internal.h"
 
 namespace {
@@ -17,10 +18,6 @@ uint32_t g_word = kDefaultWord;
 
 #if defined(__i386__) || defined(__x86_64__)
 
-#if defined(__x86_64__) || defined(__SSE__)
-#define QXP_HAVE_MXCSR 1
-#endif
-
 uint32_t read_rc() {
   uint16_t cw = 0;
   __asm__ __volatile__("fnstcw %0" : "=m"(cw));
@@ -32,12 +29,7 @@ void write_rc(uint32_t rc) {
   __asm__ __volatile__("fnstcw %0" : "=m"(cw));
   cw = static_cast<uint16_t>((cw & ~0x0C00u) | (rc << 2));
   __asm__ __volatile__("fldcw %0" : : "m"(cw));
-#if defined(QXP_HAVE_MXCSR)
-  uint32_t csr = 0;
-  __asm__ __volatile__("stmxcsr %0" : "=m"(csr));
-  csr = (csr & ~0x6000u) | (rc << 5);  // bits 8-9 -> 13-14, same encoding
-  __asm__ __volatile__("ldmxcsr %0" : : "m"(csr));
-#endif
+  qxp_set_sse_rounding(rc);
 }
 
 #else  // another processor: through the C library's rounding modes

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "qx_platform.h"
+#include "qx_sse_rounding.h"
 #include "qx_platform_control.h"
 
 extern "C" {
@@ -14,6 +15,10 @@ int16_t qxp_GetAsyncKeyState(int32_t vkey) { return GetAsyncKeyState(vkey); }
 
 int32_t qxp_WideToAnsi(const qx_wchar* src, int32_t src_len, char* dst, int32_t dst_cap) {
   static_assert(sizeof(qx_wchar) == sizeof(WCHAR), "wide units are 16 bits on Windows");
+  if (src_len < -1) {  // the one negative length is -1
+    if (dst != nullptr && dst_cap > 0) dst[0] = '\0';
+    return 0;
+  }
   const int result = WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWCH>(src), src_len, dst,
                                          dst_cap, nullptr, nullptr);
   if (dst != nullptr && dst_cap > 0) {
@@ -49,8 +54,12 @@ size_t qxp_strftime(char* dst, size_t cap, const char* format, const struct tm* 
   return strftime(dst, cap, format, t);
 }
 
+// The runtime's _controlfp sets the x87 word; SSE arithmetic follows the MXCSR, which is set to
+// the same rounding so that both kinds of arithmetic round alike.
 uint32_t qxp_controlfp(uint32_t value, uint32_t mask) {
-  return static_cast<uint32_t>(_controlfp(value, mask));
+  const uint32_t word = static_cast<uint32_t>(_controlfp(value, mask));
+  if ((mask & QXP_MCW_RC) != 0) qxp_set_sse_rounding(word & QXP_MCW_RC);
+  return word;
 }
 
 // Nothing to steer: these are the system's facilities.
