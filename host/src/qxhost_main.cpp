@@ -1,109 +1,60 @@
-// qxhost: inspects module files.
+// qxhost: inspects module files and runs scripted sessions with them.
 //
-//   qxhost info FILE.qxm...   every module type of every file: description, parts, pin table
+//   qxhost info [--json] FILE.qxm...        every module type of every file
+//   qxhost run [--modules DIR] SCRIPT|-     a scenario (see the README)
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "qx_host.h"
+#include "qxhost_commands.h"
+#include "qxhost_context.h"
+#include "qxhost_platform.h"
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: qxhost info FILE.qxm...\n");
+  std::fprintf(stderr,
+               "usage: qxhost info [--json] FILE.qxm...\n"
+               "       qxhost run [--modules DIR] SCRIPT   (SCRIPT \"-\": standard input)\n");
   return 2;
 }
 
-std::string shown(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\x%02X", c);
-      out += b;
-    } else
-      out += static_cast<char>(c);
-  }
-  return out + "\"";
-}
-
-std::string text_field(bool written, const std::string& s) {
-  return written ? shown(s) : "(unwritten)";
-}
-
-std::string int_field(bool written, int32_t v) {
-  return written ? std::to_string(v) : "(unwritten)";
-}
-
-void print_type(qx::Host& host, const std::string& path, const qx::TypeInfo& t) {
-  std::printf("  type %d\n", t.index);
-  std::printf("    name:         %s\n", text_field(t.name_written, t.name).c_str());
-  std::printf("    id:           %s\n", text_field(t.id_written, t.id).c_str());
-  std::printf("    about:        %s\n", text_field(t.about_written, t.about).c_str());
-  std::printf("    module_flags: %s\n", int_field(t.module_flags_written, t.module_flags).c_str());
-  std::printf("    extra_flags:  %s\n", int_field(t.extra_flags_written, t.extra_flags).c_str());
-  std::printf("    sdk_revision: %s\n", int_field(t.sdk_revision_written, t.sdk_revision).c_str());
-  qx::Instance& m = host.add(path, t.index);
-  std::printf("    parts:        %s%s\n", m.dsp().exists() ? "DSP" : "no DSP",
-              m.gui().exists() ? " + GUI" : ", no GUI");
-  std::printf("    pins:         %zu\n", m.pins().size());
-  for (const auto& p : m.pins()) {
-    int32_t id = m.dsp().exists() ? m.dsp().id_of(p.index) : -1;
-    std::printf("      %2d %-24s %-10s %-10s default=%s extra=%s flags=%s dsp=%s\n", p.index,
-                shown(p.name).c_str(), qx::direction_name(p.direction).c_str(),
-                qx::type_name(p.type).c_str(),
-                p.has_default ? shown(p.default_text).c_str() : "none",
-                p.has_type_extra ? shown(p.type_extra).c_str() : "none",
-                qx::flag_names(p.flags).c_str(), id >= 0 ? std::to_string(id).c_str() : "none");
-  }
-  if (m.gui().exists()) m.gui().close();
-  if (m.dsp().exists()) m.dsp().close();
-}
-
-int info(int argc, char** argv) {
-  int failures = 0;
-  for (int i = 0; i < argc; ++i) {
-    const std::string path = argv[i];
-    std::printf("%s\n", path.c_str());
-    try {
-      qx::Host host;
-      const qx::Library& lib = host.load(path);
-      // The revision some makers write even for an index that names no type.
-      qx::TypeInfo past = lib.describe(static_cast<int32_t>(lib.types().size()));
-      std::printf("  types: %zu (past the last: sdk_revision %s)\n", lib.types().size(),
-                  int_field(past.sdk_revision_written, past.sdk_revision).c_str());
-      for (const auto& t : lib.types()) {
-        try {
-          print_type(host, path, t);
-        } catch (const std::exception& e) {
-          std::fflush(stdout);
-          std::fprintf(stderr, "qxhost: %s\n", e.what());
-          ++failures;
-        }
-      }
-      for (const auto& f : host.faults()) std::printf("  fault: %s\n", f.c_str());
-      if (!host.ok()) ++failures;
-    } catch (const qx::Error& e) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "qxhost: %s\n", e.what());
-      ++failures;
-    } catch (const std::exception& e) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "qxhost: %s: %s\n", path.c_str(), e.what());
-      ++failures;
-    }
-  }
-  return failures ? 1 : 0;
+// Where bare module names are looked up: $QX_MODULE_DIR, else qxm/ beside the program's bin/.
+std::string default_module_dir() {
+  const char* env = std::getenv("QX_MODULE_DIR");
+  if (env && *env) return env;
+  const std::string bin = qxhost::program_dir();
+  return bin.empty() ? std::string() : bin + "/../qxm";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "info") == 0) return info(argc - 2, argv + 2);
+  qxhost::setup_output();
+  qxhost::install_crash_report(qxhost::describe_crash);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return usage();
+  const std::string command = args[0];
+  args.erase(args.begin());
+  if (command == "info") {
+    bool json = false;
+    if (!args.empty() && args[0] == "--json") {
+      json = true;
+      args.erase(args.begin());
+    }
+    if (args.empty()) return usage();
+    return qxhost::info(args, json);
+  }
+  if (command == "run") {
+    std::string modules = default_module_dir();
+    if (args.size() >= 2 && args[0] == "--modules") {
+      modules = args[1];
+      args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() != 1) return usage();
+    return qxhost::run_script(args[0], modules);
+  }
   return usage();
 }

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "qx_test_support.h"
 
@@ -33,9 +35,9 @@ TEST(QxhostProgram, InfoShowsTypesPartsAndPins) {
            "name:         \"probe\"",
            "module_flags: 512",
            "parts:        DSP + GUI",
-           "4 \"Mode\"                   DR_SETTING DT_CHOICE  default=\"2\" extra=\"a,b,c\" "
+           "4 \"Mode\"                   DR_SETTING DT_CHOICE  default=\"2\" choices=\"a,b,c\" "
            "flags=none dsp=4",
-           "6 \"Panel\"                  DR_INPUT   DT_STRING  default=\"p\" extra=none "
+           "6 \"Panel\"                  DR_INPUT   DT_STRING  default=\"p\" range=none "
            "flags=IO_UI_COMMUNICATION dsp=none",
            "flags=IO_UI_COMMUNICATION|IO_ALSO_DSP dsp=6",
            "id:           (unwritten)",
@@ -59,9 +61,138 @@ TEST(QxhostProgram, ABadFileIsNamedAndTheOthersAreStillShown) {
 }
 
 TEST(QxhostProgram, WithoutArgumentsItTellsItsUse) {
-  Outcome r = qxhost("");
-  EXPECT_NE(r.out.find("usage: qxhost info"), std::string::npos);
-  EXPECT_EQ(r.status, 2);
+  for (const char* args : {"", "run", "info", "info --json", "frob x"}) {
+    Outcome r = qxhost(args);
+    EXPECT_NE(r.out.find("usage: qxhost info"), std::string::npos) << args;
+    EXPECT_NE(r.out.find("qxhost run"), std::string::npos) << args;
+    EXPECT_EQ(r.status, 2) << args;
+  }
+}
+
+TEST(QxhostProgram, JsonNamesBadFilesAndBadTypesInPlace) {
+  const std::string bad = qx_test::module_path("rawnoexport");
+  Outcome r = qxhost("info --json " + bad + " " + qx_test::module_path("rawprobe") + " 2>/dev/null");
+  for (const char* want : {
+           "\"error\": \"", "no export named makeModule\"}",
+           "\"name\": \"badmagic\"",
+           "\"error\": \"",  // the bad DSP record of type 1
+           "\"unwritten\": [\"id\", \"about\", \"module_flags\", \"extra_flags\"]",
+           "{\"index\": 4, \"name\": \"Mode\", \"direction\": \"DR_SETTING\", \"type\": "
+           "\"DT_CHOICE\", \"default\": \"2\", \"choices\": \"a,b,c\", \"range\": null, \"flags\": [], "
+           "\"flags_value\": 0, \"dsp_pin\": 4}",
+           "\"flags\": [\"IO_UI_COMMUNICATION\", \"IO_ALSO_DSP\"]",
+       })
+    EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
+  EXPECT_EQ(r.out.rfind("\n]}\n"), r.out.size() - 4) << r.out;
+  EXPECT_EQ(r.status, 1);
+}
+
+// Runs `script` from a file (or from standard input) with bare names found in the module folder.
+Outcome run_script(const std::string& script, bool from_stdin = false) {
+  // One file per test case: CTest runs the cases side by side.
+  const std::string path = ::testing::TempDir() +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                           "_qxhost_script.qx";
+  std::ofstream(path, std::ios::binary) << script;
+  std::string dir = qx_test::module_path("rawprobe");
+  dir.resize(dir.rfind('/'));
+  const std::string run = "run --modules " + dir + " ";
+  return qxhost(run + (from_stdin ? "- < " + path : path));
+}
+
+TEST(QxhostScript, StandardInputAndAFileRunAlike) {
+  const std::string script = "new p rawprobe\nstart p\n# a comment\n\nprint p gui 1\nprint clock\n";
+  Outcome a = run_script(script), b = run_script(script, true);
+  EXPECT_EQ(a.out, "p gui 1 value 0.5\np gui 1 text \"0.500000\"\nclock 0\n");
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(b.status, 0);
+}
+
+// Each bad script stops at its bad line, names it and the reason, and exits with 1; what the
+// lines before it printed is kept.
+TEST(QxhostScript, BadScriptsNameTheLineAndTheReason) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"frobnicate", ":1: unknown command \"frobnicate\""},
+      {"new p rawprobe\nprint b states", ":2: no instance named \"b\""},
+      {"new p rawprobe\nnew p rawprobe", ":2: instance \"p\" exists already"},
+      {"new log rawprobe", ":1: \"log\" cannot name an instance"},
+      {"new p not_there", ":1: " },
+      {"new p rawprobe type 1", ":1: "},
+      {"new p rawprobe type 65", ":1: type: 65 is out of range 0..64"},
+      {"new p rawprobe\nedit p 99 1", ":2: no GUI pin 99 (the part has 10)"},
+      {"new p rawprobe\nedit p 1 abc", ":2: value: not a number: \"abc\""},
+      {"new p rawprobe\nedit p 2 1.5", ":2: value: not an integer: \"1.5\""},
+      {"new p rawprobe\nedit p 2 99999999999", ":2: value: 99999999999 is out of range"},
+      {"new p rawprobe\nedit p 3 maybe", ":2: value: expected true or false, got \"maybe\""},
+      {"new p rawprobe\nedit p 5 \"open", ":2: unterminated quoted text"},
+      {"new p rawprobe\nedit p 5 \"a\\q\"", ":2: unknown escape \\q"},
+      {"new p rawprobe\nedit p 5 \"\\x4\"", ":2: bad escape: expected 2 hex digits"},
+      {"new p rawprobe\nedit p 5 \"\\u263A\"", ":2: text: \\u above 00FF in an 8-bit text"},
+      {"new p rawprobe\nopen p\ninput p 0 const 1e39", ":3: value: 1e39 is beyond the float range"},
+      {"new p rawprobe\ninput p 0 square", ":2: signal: expected const|list|ramp, got \"square\""},
+      {"new p rawprobe\nvalue p 0 1", ":2: DSP pin 0 is an audio pin: use input"},
+      {"new p rawprobe\nprint p dsp 40", ":2: no DSP pin 40"},
+      {"new p rawprobe\nprocess p 64", ":2: dsp0: run before open"},
+      {"new p rawprobe\nopen p\nprocess p 64 block 128", ":3: dsp0: run: block larger than the block size"},
+      {"process 10000001", ":1: samples: 10000001 is out of range 0..10000000"},
+      {"new p rawprobe\nopen p\nprocess 8\nprint p output 8 4 5", ":4: output 8 has 8 samples"},
+      {"new s rawprobe type 3\ninit s", ":2: s has no GUI part"},
+      {"new p rawprobe\nstate p 0 loud", ":2: state: not an integer: \"loud\""},
+      {"new p rawprobe\nrate p 0", ":2: sample rate must be above 0"},
+      {"new p rawprobe\nprint log nomark", ":2: no mark named \"nomark\""},
+      {"key 300 down", ":1: key code: 300 is out of range 0..255"},
+      {"clock later", ":1: clock action: expected set|advance|real, got \"later\""},
+      {"time 0 99999", ":1: UTC offset: 99999 is out of range -86400..86400"},
+      {"new p rawprobe\nstart p\nclose p\nidle p", ":4: gui0: idle: GUI part closed"},
+      {"new p rawprobe\nprint p pins extra", ":2: unexpected \"extra\""},
+  };
+  for (const Case& c : cases) {
+    Outcome r = run_script(c.script);
+    EXPECT_NE(r.out.find(std::string("_qxhost_script.qx") + c.error), std::string::npos)
+        << c.script << "\n" << r.out;
+    EXPECT_EQ(r.status, 1) << c.script;
+  }
+  Outcome r = run_script("new p rawprobe\nprint clock\nprint clock\nbad\nprint clock\n");
+  EXPECT_NE(r.out.find("clock 0\nclock 0\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("clock 0\nclock 0\nclock 0"), std::string::npos) << r.out;
+}
+
+// A fault inside a module ends the program with status 3 and names the module, the call and the
+// fault; the host's own call in progress does not count as the module's.
+TEST(QxhostScript, ACrashInsideAModuleIsReportedWithTheModule) {
+  struct Case {
+    const char* script;
+    const char* report;
+  };
+  const std::vector<Case> cases = {
+      {"new c rawcrash\nopen c\nresume c\n",
+       ":3: the module \"crasher\" of " },
+      {"new c rawcrash\nopen c\nprocess 8\n", ":3: the module \"crasher\" of "},
+  };
+  const char* ends[] = {"crashed: SIGSEGV (invalid memory access), during dsp0 > MOD_RESUME",
+                        "crashed: SIGFPE (arithmetic fault), during dsp0 > process"};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    Outcome r = run_script(cases[i].script);
+    EXPECT_NE(r.out.find(std::string("_qxhost_script.qx") + cases[i].report +
+                         qx_test::module_path("rawcrash") + " " + ends[i]),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.status, 3) << r.out;
+  }
+}
+
+TEST(QxhostScript, HostFaultsArePrintedWhereTheyHappenAndFailTheRun) {
+  // The probe's GUI bumps pin 2 on every notification of it: with echo "always" the echo runs away.
+  Outcome r = run_script(
+      "new p rawprobe\nstart p\necho p always\nmessage p 0 0 \"bump 2 2\"\nedit p 2 1\nprint clock\n");
+  EXPECT_NE(r.out.find("fault: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("clock 0"), std::string::npos) << r.out;
+  EXPECT_EQ(r.status, 1);
 }
 
 }  // namespace
