@@ -1,7 +1,9 @@
 #include "bench_support.h"
 
 #include <stdio.h>
+#include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -17,6 +19,37 @@ DspRig::DspRig(const std::string& module, int32_t block,
   if (setup) setup(m_->dsp());
   m_->dsp().open();
   if (after_open) after_open(m_->dsp());
+}
+
+void DspRig::measure(benchmark::State& state) {
+  uint32_t n = 0;
+  for (auto _ : state) {
+    block();
+    benchmark::ClobberMemory();
+    if ((++n & 1023u) == 0) host_.log().clear();
+  }
+  count_samples(state, block_);
+}
+
+void DspRig::fill(int32_t id, const std::vector<float>& samples) {
+  const size_t n = std::min(samples.size(), static_cast<size_t>(block_));
+  memcpy(buffer(id), samples.data(), n * sizeof(float));
+}
+
+void copy_reference(benchmark::State& state) {
+  const size_t block = static_cast<size_t>(state.range(0));
+  // One allocation, the output half a page past the input's end: two separate vectors can sit a
+  // page multiple apart, where the stores slow the loads that follow them.
+  std::vector<float> space(2 * block + 512);
+  float* in = space.data();
+  float* out = space.data() + block + 512;
+  const std::vector<float> signal = test_signal(block);
+  memcpy(in, signal.data(), block * sizeof(float));
+  for (auto _ : state) {
+    memcpy(out, in, block * sizeof(float));
+    benchmark::ClobberMemory();
+  }
+  count_samples(state, static_cast<int64_t>(block));
 }
 
 void count_samples(benchmark::State& state, int64_t samples_per_iteration) {

@@ -30,6 +30,11 @@ class DspRig {
     QXMod_struct_base2* r = m_->dsp().record();
     r->process_entry(r->object_ptr, 0, block_);
   }
+  // The "<module>/module" loop: one block() per iteration, then the ns/sample counter. The host
+  // logs every callback a block makes; the log is emptied now and then so that it stays small.
+  void measure(benchmark::State& state);
+  // Copies `samples` (at most a block) into the live buffer of DSP pin `id`.
+  void fill(int32_t id, const std::vector<float>& samples);
   qx::Dsp& dsp() { return m_->dsp(); }
   qx::Host& host() { return host_; }
   // The host's live buffer of DSP pin `id`, for inputs the benchmark fills itself.
@@ -43,6 +48,10 @@ class DspRig {
 
 // Marks `samples_per_iteration` samples done per iteration: the "ns/sample" counter.
 void count_samples(benchmark::State& state, int64_t samples_per_iteration);
+
+// The reference of the pass-through paths: one block of test_signal copied with memcpy (Arg: the
+// block size).
+void copy_reference(benchmark::State& state);
 
 // Fills `n` floats with a repeatable signal in [-1, 1).
 std::vector<float> test_signal(size_t n, uint32_t seed = 1);

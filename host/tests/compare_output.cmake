@@ -4,6 +4,11 @@ string(REPLACE "|" ";" emulator "${EMULATOR}")
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${emulator} ${PROGRAM} ${args}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+# A scenario that steers the platform stand-in cannot run where the facilities are the system's.
+if(err MATCHES "the platform cannot be steered here")
+  message(STATUS "QX-SKIP: the scenario steers the platform, which cannot be steered here")
+  return()
+endif()
 file(READ "${EXPECTED}" want)
 if(NOT out STREQUAL want)
   get_filename_component(name "${EXPECTED}" NAME)

@@ -45,24 +45,11 @@ inline void ExpectPinTable(const qx::Instance& m, const std::vector<PinRow>& row
   }
 }
 
-// The first maker's entry facts: one type, its id the module name, 512 / 256, revision 2230
-// written before the index is tested; makeModule makes a DSP part and, where `has_gui`, a GUI part.
-inline void ExpectFirstMakerEntry(const std::string& path, const std::string& name,
-                                  const char* about, bool has_gui) {
-  qx::Host host;
+// What every one-type deliverable's entry does past its type: getModuleProperties(1) returns false
+// having written revision 2230, makeModule makes the DSP part of index 0 (and its GUI part where
+// `has_gui`) and nothing for another index or kind.
+inline void ExpectOneTypeMade(qx::Host& host, const std::string& path, bool has_gui) {
   const qx::Library& lib = host.load(path);
-  ASSERT_EQ(lib.types().size(), 1u);
-  const qx::TypeInfo& t = lib.types()[0];
-  EXPECT_EQ(t.name, name);
-  EXPECT_EQ(t.id, name);
-  if (about != nullptr) {
-    EXPECT_EQ(t.about, about);
-  }
-  EXPECT_FALSE(t.about.empty());
-  EXPECT_TRUE(t.module_flags_written && t.extra_flags_written && t.sdk_revision_written);
-  EXPECT_EQ(t.module_flags, 512);
-  EXPECT_EQ(t.extra_flags, 256);
-  EXPECT_EQ(t.sdk_revision, 2230);
   const qx::TypeInfo past = lib.describe(1);
   EXPECT_FALSE(past.exists);
   EXPECT_TRUE(past.sdk_revision_written);
@@ -73,6 +60,47 @@ inline void ExpectFirstMakerEntry(const std::string& path, const std::string& na
   EXPECT_EQ(m.gui().exists(), has_gui);
   EXPECT_EQ(lib.make(1, MODULE_KIND_DSP, nullptr, nullptr), nullptr);
   EXPECT_EQ(lib.make(0, 3, nullptr, nullptr), nullptr);
+}
+
+// The first maker's entry facts: one type, its id the module name (or `id` where it differs),
+// 512 / 256, revision 2230 written before the index is tested; makeModule makes a DSP part and,
+// where `has_gui`, a GUI part.
+inline void ExpectFirstMakerEntry(const std::string& path, const std::string& name,
+                                  const char* about, bool has_gui, const char* id = nullptr) {
+  qx::Host host;
+  const qx::Library& lib = host.load(path);
+  ASSERT_EQ(lib.types().size(), 1u);
+  const qx::TypeInfo& t = lib.types()[0];
+  EXPECT_EQ(t.name, name);
+  EXPECT_EQ(t.id, id != nullptr ? std::string(id) : name);
+  if (about != nullptr) {
+    EXPECT_EQ(t.about, about);
+  }
+  EXPECT_FALSE(t.about.empty());
+  EXPECT_TRUE(t.module_flags_written && t.extra_flags_written && t.sdk_revision_written);
+  EXPECT_EQ(t.module_flags, 512);
+  EXPECT_EQ(t.extra_flags, 256);
+  EXPECT_EQ(t.sdk_revision, 2230);
+  ExpectOneTypeMade(host, path, has_gui);
+}
+
+// Entry facts of a DSP-only module type whose entry leaves both flag words as the host passed
+// them: one type, revision 2230 written before the index is tested (also past the last type), and
+// makeModule makes the DSP part of index 0 only.
+inline void ExpectDspEntryWithoutFlags(const std::string& path, const std::string& name,
+                                       const std::string& id, const std::string& about) {
+  qx::Host host;
+  const qx::Library& lib = host.load(path);
+  ASSERT_EQ(lib.types().size(), 1u);
+  const qx::TypeInfo& t = lib.types()[0];
+  EXPECT_EQ(t.name, name);
+  EXPECT_EQ(t.id, id);
+  EXPECT_EQ(t.about, about);
+  EXPECT_FALSE(t.module_flags_written);
+  EXPECT_FALSE(t.extra_flags_written);
+  EXPECT_TRUE(t.sdk_revision_written);
+  EXPECT_EQ(t.sdk_revision, 2230);
+  ExpectOneTypeMade(host, path, false);
 }
 
 // The panel-only DSP stub: no DSP pin even when the host reports one per declared pin, and every

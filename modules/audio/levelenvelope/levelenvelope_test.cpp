@@ -1,0 +1,216 @@
+#include <float.h>
+#include <gtest/gtest.h>
+#include <math.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "audio_checks.h"
+#include "module_checks.h"
+#include "qx_host.h"
+#include "qx_test_fixture.h"
+
+namespace {
+
+constexpr int kIn = 0;
+constexpr int kAttack = 1;
+constexpr int kRelease = 2;
+constexpr int kOut = 3;
+constexpr int kMode = 4;
+
+uint32_t bits_of(float v) {
+  uint32_t b;
+  memcpy(&b, &v, sizeof(b));
+  return b;
+}
+
+TEST(Levelenvelope, EntryFactsAndPins) {
+  const std::string file = qx_test::module_path("levelenvelope");
+  const std::string about =
+      "levelenvelope v1.1\n\nTracks the envelope of the input signal. Possible uses:\n"
+      "Compressors, dynamic processors, vocoders, modulation effects, etc.\n\n"
+      "Attack and Release use timecent scale, which means\n\n"
+      "    time (secs) = 2^(volts-6.666666)\n\n"
+      "Usual range: about -4 V (0.6 ms) to 8 V (2500 ms)\n\n"
+      "There's a new Mode parameter in v1.1:\n"
+      "    Time constant: attack/release determines the time for the signal\n"
+      "        to fall back from 100% to 36.7%. This is the time constant for an RC\n"
+      "        circuit. This is the default.\n"
+      "    -20 dB: attack/time determines the time for the signal to fall 20 decibels.\n"
+      "        This measurement is more common in compressors and RMS detectors, and the\n"
+      "        only difference is that the envelope is about 4.6 times faster compared to\n"
+      "        Time constant mode.\n\n"
+      "http://www.brimwick-audio.net/\nmodules@brimwick-audio.net";
+  qx_checks::ExpectDspEntryWithoutFlags(file, "levelenvelope", "levelenvelope", about);
+  qx::Host host;
+  qx_checks::ExpectPinTable(
+      host.add(file), {{"Signal in", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0, true},
+                       {"Attack", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0, true},
+                       {"Release", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0, true},
+                       {"Signal out", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, true},
+                       {"Mode", DR_SETTING, DT_CHOICE, "0", "Time constant,-20 dB", 0, true}});
+}
+
+class LevelenvelopeDsp : public qx_test::HostTest {
+ protected:
+  // A streaming module at 44100 Hz with blocks of 64.
+  qx::Dsp& start(qx::Signal in, qx::Signal attack, qx::Signal release, int32_t mode = 0) {
+    qx::Dsp& d = add("levelenvelope").dsp();
+    d.set_input(kIn, std::move(in));
+    d.set_input(kAttack, std::move(attack));
+    d.set_input(kRelease, std::move(release));
+    d.set_choice(kMode, mode);
+    d.set_state(kIn, ST_STREAMING);
+    d.open();
+    return d;
+  }
+};
+
+// The first output of a rise from 0 to 1.0 is the attack gain 1 - k, bit for bit as the single-
+// precision steps give it (the fast power of two and its constants); below -1.0 the attack is
+// instant, above 3.0 it is 3.0.
+TEST_F(LevelenvelopeDsp, AttackGainIsBitExact) {
+  const struct {
+    float attack;
+    int32_t mode;
+    uint32_t gain;
+  } cases[] = {
+      {-1.5f, 0, 0x3F800000u},       {-1.0000001f, 0, 0x3F800000u}, {-1.0f, 0, 0x3F67CDE7u},
+      {0.0f, 0, 0x3B16C900u},        {0.9f, 0, 0x368E0000u},        {3.0f, 0, 0xB4800000u},
+      {5.0f, 0, 0xB4800000u},        {0.0f, 1, 0x3C2CE500u},        {0.9f, 1, 0x37AC0000u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "attack " << c.attack << " mode " << c.mode);
+    qx::Host h;
+    qx::Dsp& d = h.add(qx_test::module_path("levelenvelope")).dsp();
+    d.set_input(kIn, qx::constant(1.0f));
+    d.set_input(kAttack, qx::constant(c.attack));
+    d.set_choice(kMode, c.mode);
+    d.set_state(kIn, ST_STREAMING);
+    d.open();
+    d.run(64);
+    EXPECT_EQ(bits_of(d.output(kOut)[0]), c.gain);
+    EXPECT_TRUE(h.ok());
+  }
+}
+
+// After an instant rise to 1.0 a fall to 0 leaves k of the envelope: the release coefficient.
+TEST_F(LevelenvelopeDsp, ReleaseCoefficientIsBitExact) {
+  const struct {
+    float release;
+    uint32_t k;
+  } cases[] = {{-0.4f, 0x3F76BC61u}, {0.0f, 0x3F7F6937u}, {-2.0f, 0x00000000u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.release);
+    qx::Host h;
+    qx::Dsp& d = h.add(qx_test::module_path("levelenvelope")).dsp();
+    d.set_input(kIn, qx::samples({1.0f, 0.0f}));
+    d.set_input(kAttack, qx::constant(-1.5f));
+    d.set_input(kRelease, qx::constant(c.release));
+    d.set_state(kIn, ST_STREAMING);
+    d.open();
+    d.run(64);
+    EXPECT_EQ(d.output(kOut)[0], 1.0f);
+    EXPECT_EQ(bits_of(d.output(kOut)[1]), c.k);
+  }
+}
+
+// |x| equal to the envelope takes the release side: with an instant attack, 0.7 held gives 0.7
+// and then the release's 0.7 (1 - k) + 0.7 k, which single precision rounds one step up.
+TEST_F(LevelenvelopeDsp, EqualLevelUsesTheRelease) {
+  qx::Dsp& d = start(qx::constant(0.7f), qx::constant(-1.5f), qx::constant(-0.4f));
+  d.run(64);
+  EXPECT_EQ(d.output(kOut)[0], 0.7f);
+  EXPECT_EQ(bits_of(d.output(kOut)[1]), 0x3F333334u);
+}
+
+// Only the first sample of a block is read: an Attack change inside a block acts from the next.
+TEST_F(LevelenvelopeDsp, AttackIsReadOncePerBlock) {
+  std::vector<float> attack(32, 0.0f);
+  attack.resize(128, 0.9f);
+  qx::Dsp& changing = start(qx::constant(1.0f), qx::samples(attack), qx::constant(0.0f));
+  qx::Dsp& steady = start(qx::constant(1.0f), qx::constant(0.0f), qx::constant(0.0f));
+  host.run(128, 64);
+  const std::vector<float>& a = changing.output(kOut);
+  const std::vector<float>& b = steady.output(kOut);
+  EXPECT_EQ(std::vector<float>(a.begin(), a.begin() + 64), std::vector<float>(b.begin(), b.begin() + 64));
+  EXPECT_LT(a[64] - a[63], b[64] - b[63]);  // the slower attack from the second block on
+}
+
+// A Mode change makes both coefficients again at the next block, with the -20 dB factor.
+TEST_F(LevelenvelopeDsp, ModeChangeRemakesBothCoefficients) {
+  qx::Dsp& d = start(qx::samples({1.0f, 0.0f}), qx::constant(-1.5f), qx::constant(0.0f));
+  d.run(64);
+  EXPECT_EQ(bits_of(d.output(kOut)[1]), 0x3F7F6937u);  // k of release 0.0, time constant
+  std::vector<float> rise(128, 0.0f);
+  rise.push_back(1.0f);  // 1.0 at clock 128, then 0
+  rise.push_back(0.0f);
+  d.set_input(kIn, qx::samples(rise));
+  d.set_choice(kMode, 1);
+  d.run(64);
+  d.clear_outputs();
+  d.run(64);
+  // Envelope 1.0 at clock 128, then k of release 0.0 at -20 dB.
+  EXPECT_EQ(bits_of(d.output(kOut)[1]), 0x3F7D4C6Cu);
+}
+
+// A decay below the smallest normal float gives exactly 0.0, never a denormal.
+TEST_F(LevelenvelopeDsp, DecayEndsAtZeroWithoutDenormals) {
+  qx::Dsp& d = start(qx::samples({1.0f, 0.0f}), qx::constant(-1.5f), qx::constant(-1.0f));
+  d.run(128);
+  const std::vector<float>& out = d.output(kOut);
+  for (float v : out) EXPECT_TRUE(v == 0.0f || fabsf(v) >= FLT_MIN) << v;
+  EXPECT_EQ(out.back(), 0.0f);
+  EXPECT_GT(out[20], 0.0f);
+}
+
+// The input going static: following goes on until a block is steady, which sends one change at
+// its end; the sleep requests follow a block of the block size later, on every block.
+TEST_F(LevelenvelopeDsp, StaticInputSleepsAfterTheFirstSteadyBlock) {
+  host.set_process_sleepers(true);
+  qx::Instance& m = add("levelenvelope");
+  qx::Dsp& d = m.dsp();
+  d.set_input(kIn, qx::samples({1.0f, 0.0f}));
+  d.set_input(kAttack, qx::constant(-1.5f));
+  d.set_input(kRelease, qx::constant(-0.2f));  // decays over some 20 blocks
+  d.set_state(kIn, ST_STREAMING);
+  const size_t mark = host.log().mark();
+  d.open();
+  d.run(64);
+  d.set_state(kIn, ST_ONE_CHANGE);
+  d.run(64 * 40);
+  // The first block (from clock 64) whose neighbouring outputs differ by at most 1e-8.
+  const std::vector<float>& out = d.output(kOut);
+  uint32_t steady_end = 0;
+  for (size_t b = 64; b < out.size() && steady_end == 0; b += 64) {
+    bool steady = true;
+    for (size_t j = b; j + 1 < b + 64; ++j) steady = steady && fabsf(out[j + 1] - out[j]) <= 1e-8f;
+    if (steady) steady_end = static_cast<uint32_t>(b + 64);
+  }
+  ASSERT_GT(steady_end, 128u);  // it did keep following for more than one block
+  ASSERT_LT(steady_end, 64u * 38);
+  // Streaming once for each input's first state (all four at open's clock), as the input streams.
+  std::vector<std::string> want(4, "3:ST_STREAMING@0");
+  want.push_back("3:ST_ONE_CHANGE@" + std::to_string(steady_end));
+  for (uint32_t c = steady_end; c < 64 * 41; c += 64) want.push_back("sleep@" + std::to_string(c));
+  EXPECT_EQ(qx_checks::StreamCalls(host, mark, m.number()), want);
+}
+
+// Open sends no state. A static input is watched (a silent block is steady at once); while the
+// input streams, every pin change sends streaming again.
+TEST_F(LevelenvelopeDsp, StatesFollowTheInputOnPinChanges) {
+  qx::Instance& m = add("levelenvelope");
+  const size_t mark = host.log().mark();
+  m.dsp().open();
+  EXPECT_EQ(host.log().count(mark, "HOST_PIN_STATUS"), 0u);
+  m.dsp().run(64);
+  m.dsp().set_state(kIn, ST_STREAMING, 64);
+  m.dsp().set_state(kAttack, ST_STREAMING, 70);
+  m.dsp().run(64);
+  EXPECT_EQ(qx_checks::StreamCalls(host, mark, m.number()),
+            (std::vector<std::string>{"3:ST_ONE_CHANGE@64", "3:ST_STREAMING@64",
+                                      "3:ST_STREAMING@70"}));
+}
+
+}  // namespace
