@@ -179,7 +179,7 @@ class Dsp {
     int32_t type = DT_FLOAT32;
     int32_t direction = DR_INPUT;
     void* member = nullptr;
-    std::vector<float> buffer;
+    float* buffer = nullptr;  // block_size floats in samples_, for DT_FSAMPLE pins
     std::vector<float> captured;
     Signal signal;
     int32_t state = ST_STATIC;
@@ -243,6 +243,9 @@ class Dsp {
   float sample_rate_ = 44100.0f;
   int32_t block_size_ = 64;
   std::vector<Pin> pins_;
+  // The sample buffers of all pins, in one allocation with a gap between buffers, so that no
+  // two buffers lie a multiple of 4 KiB apart (where a copy between them runs slow on x86).
+  std::vector<float> samples_;
   std::vector<Pending> queue_;
   uint64_t queue_seq_ = 0;
   std::vector<PinStatus> statuses_;

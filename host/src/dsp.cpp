@@ -185,8 +185,10 @@ intptr_t Dsp::dispatch(int32_t opcode, intptr_t index, intptr_t value, void* ptr
 void Dsp::open() {
   need_part("open");
   if (open_) throw std::logic_error(part_name(owner_) + ": opened twice");
-  for (auto& p : pins_) {
-    if (p.type == DT_FSAMPLE) p.buffer.assign(static_cast<size_t>(block_size_), 0.0f);
+  const size_t stride = static_cast<size_t>(block_size_) + 16;
+  samples_.assign(stride * pins_.size(), 0.0f);
+  for (size_t id = 0; id < pins_.size(); ++id) {
+    if (pins_[id].type == DT_FSAMPLE) pins_[id].buffer = samples_.data() + stride * id;
   }
   point_members();
   for (size_t id = 0; id < pins_.size(); ++id) {
@@ -433,7 +435,7 @@ const std::vector<float>& Dsp::output(int32_t id) const { return pin_at(id, "out
 
 const float* Dsp::buffer(int32_t id) const {
   const Pin& p = pin_at(id, "buffer");
-  return p.buffer.empty() ? nullptr : p.buffer.data();
+  return p.buffer;
 }
 
 void Dsp::clear_outputs() {
@@ -448,15 +450,15 @@ void Dsp::reserve_capture(uint32_t n) {
 void Dsp::point_members() {
   for (auto& p : pins_) {
     if (p.type != DT_FSAMPLE || !p.member) continue;
-    float* b = p.buffer.empty() ? nullptr : p.buffer.data();
+    float* b = p.buffer;
     std::memcpy(p.member, &b, sizeof b);
   }
 }
 
 void Dsp::fill_inputs(uint32_t start, uint32_t samples) {
   for (auto& p : pins_) {
-    if (p.type != DT_FSAMPLE || p.direction == DR_OUT || p.buffer.empty()) continue;
-    float* b = p.buffer.data();
+    if (p.type != DT_FSAMPLE || p.direction == DR_OUT || p.buffer == nullptr) continue;
+    float* b = p.buffer;
     if (p.signal.form == Signal::Constant) {
       std::fill(b, b + samples, p.signal.value);
     } else {
@@ -467,8 +469,8 @@ void Dsp::fill_inputs(uint32_t start, uint32_t samples) {
 
 void Dsp::capture(uint32_t from, uint32_t to) {
   for (auto& p : pins_) {
-    if (p.type != DT_FSAMPLE || p.direction != DR_OUT || p.buffer.empty()) continue;
-    p.captured.insert(p.captured.end(), p.buffer.begin() + from, p.buffer.begin() + to);
+    if (p.type != DT_FSAMPLE || p.direction != DR_OUT || p.buffer == nullptr) continue;
+    p.captured.insert(p.captured.end(), p.buffer + from, p.buffer + to);
   }
 }
 

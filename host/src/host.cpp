@@ -328,10 +328,10 @@ intptr_t Callbacks::dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
     case HOST_GET_PIN_BUFFER:
       if (!known(index)) {
         note("unknown pin");
-      } else if (d.pins_[static_cast<size_t>(index)].buffer.empty()) {
+      } else if (d.pins_[static_cast<size_t>(index)].buffer == nullptr) {
         note("not an audio pin");
       } else {
-        result = reinterpret_cast<intptr_t>(d.pins_[static_cast<size_t>(index)].buffer.data());
+        result = reinterpret_cast<intptr_t>(d.pins_[static_cast<size_t>(index)].buffer);
       }
       break;
     case HOST_PIN_STATUS:

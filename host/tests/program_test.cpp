@@ -89,13 +89,14 @@ TEST(QxhostProgram, JsonNamesBadFilesAndBadTypesInPlace) {
 
 // Runs `script` from a file (or from standard input) with bare names found in the module folder.
 Outcome run_script(const std::string& script, bool from_stdin = false) {
-  // One file per test case: CTest runs the cases side by side.
-  const std::string path = ::testing::TempDir() +
+  // One file per test case (CTest runs the cases side by side), in this build's own folder (two
+  // builds may run the same cases at once).
+  std::string dir = qx_test::module_path("rawprobe");
+  dir.resize(dir.rfind('/'));
+  const std::string path = dir + "/../" +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                            "_qxhost_script.qx";
   std::ofstream(path, std::ios::binary) << script;
-  std::string dir = qx_test::module_path("rawprobe");
-  dir.resize(dir.rfind('/'));
   const std::string run = "run --modules " + dir + " ";
   return qxhost(run + (from_stdin ? "- < " + path : path));
 }
