@@ -470,6 +470,7 @@ class Host {
   friend class Gui;
   friend class Instance;
   friend struct Callbacks;
+  friend class ClockScope;
   std::vector<PinInfo> read_pins(Instance& inst);
   void advance(uint32_t n) { clock_ += n; }
 

@@ -32,6 +32,10 @@ struct Call {
   std::string text;  // a text passed or answered (pin texts, names, values read or written)
   std::string note;  // "unknown pin", "late", "depth limit", ... empty when all was in order
 
+  // A call of the five arguments (dispatcher or callback).
+  static Call five(Dir dir, Side side, Kind kind, int instance, int32_t opcode, std::string name,
+                   intptr_t index, intptr_t value, const void* ptr, float opt, uint32_t clock);
+
   bool to_host() const { return dir == Dir::ToHost; }
   // A stable line: indent by depth, "dsp0 > MOD_OPEN(0, 0) = 0", "  gui1 < GUIHOST_SET_PIN_TEXT(3,
   // "abc") = 0", "dsp0 > process(0, 64) @128", "dsp0 > event(EVT_PIN_STATUS, 0, 0, 2) @0".

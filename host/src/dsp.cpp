@@ -149,6 +149,25 @@ const PinInfo* Dsp::pin(int32_t id) const {
   return d < 0 ? nullptr : &owner_.pins_[static_cast<size_t>(d)];
 }
 
+// While a process or event call runs, HOST_SAMPLE_CLOCK answers its clock; calls nest.
+class ClockScope {
+ public:
+  ClockScope(Host& h, uint32_t clock)
+      : h_(h), saved_in_(h.in_dsp_call_), saved_clock_(h.answer_clock_) {
+    h.in_dsp_call_ = true;
+    h.answer_clock_ = clock;
+  }
+  ~ClockScope() {
+    h_.in_dsp_call_ = saved_in_;
+    h_.answer_clock_ = saved_clock_;
+  }
+
+ private:
+  Host& h_;
+  bool saved_in_;
+  uint32_t saved_clock_;
+};
+
 uint32_t Dsp::clock_answer() const {
   const Host& h = owner_.host_;
   return h.in_dsp_call_ ? h.answer_clock_ : h.clock_;
@@ -157,19 +176,9 @@ uint32_t Dsp::clock_answer() const {
 intptr_t Dsp::dispatch(int32_t opcode, intptr_t index, intptr_t value, void* ptr, float opt) {
   need_part("dispatch");
   Host& h = owner_.host_;
-  Call c;
-  c.dir = Dir::ToModule;
-  c.side = Side::Dsp;
-  c.kind = Kind::Dispatch;
-  c.instance = owner_.number_;
-  c.opcode = opcode;
-  c.name = dsp_dispatch_name(opcode);
-  c.index = index;
-  c.value = value;
-  c.ptr = reinterpret_cast<intptr_t>(ptr);
-  c.opt = opt;
-  c.clock = clock_answer();
-  size_t e = h.log_.begin(std::move(c));
+  size_t e =
+      h.log_.begin(Call::five(Dir::ToModule, Side::Dsp, Kind::Dispatch, owner_.number_, opcode,
+                              dsp_dispatch_name(opcode), index, value, ptr, opt, clock_answer()));
   intptr_t r = record_->dispatcher_entry(record_, opcode, index, value, ptr, opt);
   // An address is no stable thing to show.
   h.log_.end(e, opcode == MOD_GET_PROCESS_INFO ? (r != 0) : r);
@@ -491,14 +500,9 @@ void Dsp::call_process(uint32_t block_start, int32_t offset, int32_t count) {
     h.log_.at(e).note = "null process entry";
     h.fault(part_name(owner_) + ": no process entry to call");
   } else {
-    bool saved = h.in_dsp_call_;
-    uint32_t saved_clock = h.answer_clock_;
-    h.in_dsp_call_ = true;
-    h.answer_clock_ = at;
+    ClockScope scope(h, at);
     ++process_calls_;
     process_entry_(record_->object_ptr, offset, count);
-    h.in_dsp_call_ = saved;
-    h.answer_clock_ = saved_clock;
   }
   h.log_.end(e, 0);
 }
@@ -521,13 +525,10 @@ void Dsp::call_event(const Pending& p, bool late) {
   c.clock = ev.time_stamp;
   if (late) c.note = "late";
   size_t e = h.log_.begin(std::move(c));
-  bool saved = h.in_dsp_call_;
-  uint32_t saved_clock = h.answer_clock_;
-  h.in_dsp_call_ = true;
-  h.answer_clock_ = ev.time_stamp;
-  record_->event_entry(record_->object_ptr, &ev);
-  h.in_dsp_call_ = saved;
-  h.answer_clock_ = saved_clock;
+  {
+    ClockScope scope(h, ev.time_stamp);
+    record_->event_entry(record_->object_ptr, &ev);
+  }
   h.log_.end(e, 0);
 }
 

@@ -257,19 +257,9 @@ void Gui::send_notify(int32_t pin) {
 intptr_t Gui::dispatch(int32_t opcode, intptr_t index, intptr_t value, void* ptr, float opt) {
   need_part("dispatch");
   Host& h = owner_.host_;
-  Call c;
-  c.dir = Dir::ToModule;
-  c.side = Side::Gui;
-  c.kind = Kind::Dispatch;
-  c.instance = owner_.number_;
-  c.opcode = opcode;
-  c.name = gui_dispatch_name(opcode);
-  c.index = index;
-  c.value = value;
-  c.ptr = reinterpret_cast<intptr_t>(ptr);
-  c.opt = opt;
-  c.clock = h.clock_;
-  size_t e = h.log_.begin(std::move(c));
+  size_t e =
+      h.log_.begin(Call::five(Dir::ToModule, Side::Gui, Kind::Dispatch, owner_.number_, opcode,
+                              gui_dispatch_name(opcode), index, value, ptr, opt, h.clock_));
   intptr_t r = record_->dispatcher_entry(record_, opcode, index, value, ptr, opt);
   h.log_.end(e, r);
   if (opcode == GUI_CLOSE) {

@@ -297,19 +297,9 @@ intptr_t Callbacks::dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
   Host& h = *ctx.host;
   Instance& inst = *ctx.inst;
   Dsp& d = inst.dsp_;
-  Call c;
-  c.dir = Dir::ToHost;
-  c.side = Side::Dsp;
-  c.kind = Kind::Callback;
-  c.instance = inst.number_;
-  c.opcode = op;
-  c.name = dsp_callback_name(op);
-  c.index = index;
-  c.value = value;
-  c.ptr = reinterpret_cast<intptr_t>(ptr);
-  c.opt = opt;
-  c.clock = d.clock_answer();
-  size_t e = h.log_.begin(std::move(c));
+  size_t e =
+      h.log_.begin(Call::five(Dir::ToHost, Side::Dsp, Kind::Callback, inst.number_, op,
+                              dsp_callback_name(op), index, value, ptr, opt, d.clock_answer()));
   auto note = [&](const char* n) { h.log_.at(e).note = n; };
   intptr_t result = 0;
 
@@ -435,19 +425,8 @@ intptr_t Callbacks::gui(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
   Host& h = *ctx.host;
   Instance& inst = *ctx.inst;
   Gui& g = inst.gui_;
-  Call c;
-  c.dir = Dir::ToHost;
-  c.side = Side::Gui;
-  c.kind = Kind::Callback;
-  c.instance = inst.number_;
-  c.opcode = op;
-  c.name = gui_callback_name(op);
-  c.index = index;
-  c.value = value;
-  c.ptr = reinterpret_cast<intptr_t>(ptr);
-  c.opt = opt;
-  c.clock = h.clock_;
-  size_t e = h.log_.begin(std::move(c));
+  size_t e = h.log_.begin(Call::five(Dir::ToHost, Side::Gui, Kind::Callback, inst.number_, op,
+                                     gui_callback_name(op), index, value, ptr, opt, h.clock_));
   auto note = [&](const std::string& n) { h.log_.at(e).note = n; };
   auto text = [&](const std::string& t) { h.log_.at(e).text = t; };
   size_t saved_entry = g.cur_entry_;

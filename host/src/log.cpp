@@ -291,4 +291,21 @@ void Log::end(size_t entry, intptr_t result) {
   if (entry < calls_.size()) calls_[entry].result = result;
 }
 
+Call Call::five(Dir dir, Side side, Kind kind, int instance, int32_t opcode, std::string name,
+                intptr_t index, intptr_t value, const void* ptr, float opt, uint32_t clock) {
+  Call c;
+  c.dir = dir;
+  c.side = side;
+  c.kind = kind;
+  c.instance = instance;
+  c.opcode = opcode;
+  c.name = std::move(name);
+  c.index = index;
+  c.value = value;
+  c.ptr = reinterpret_cast<intptr_t>(ptr);
+  c.opt = opt;
+  c.clock = clock;
+  return c;
+}
+
 }  // namespace qx

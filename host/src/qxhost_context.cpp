@@ -29,7 +29,9 @@ void describe_crash(char* out, size_t size, const char* fault) {
     std::snprintf(out, size, "%s: crashed outside any module call: %s", where, fault);
     return;
   }
-  const char* side = call->side == qx::Side::Lib ? "lib" : call->side == qx::Side::Dsp ? "dsp" : "gui";
+  const char* side = call->side == qx::Side::Lib   ? "lib"
+                     : call->side == qx::Side::Dsp ? "dsp"
+                                                   : "gui";
   const auto& insts = d.host->instances();
   if (call->instance >= 0 && static_cast<size_t>(call->instance) < insts.size()) {
     const qx::Instance& inst = *insts[static_cast<size_t>(call->instance)];

@@ -63,7 +63,8 @@ FileView inspect(const std::string& path) {
         v.dsp = m.dsp().exists();
         v.gui = m.gui().exists();
         v.pins = m.pins();
-        for (const qx::PinInfo& p : v.pins) v.dsp_ids.push_back(v.dsp ? m.dsp().id_of(p.index) : -1);
+        for (const qx::PinInfo& p : v.pins)
+          v.dsp_ids.push_back(v.dsp ? m.dsp().id_of(p.index) : -1);
         if (v.gui) m.gui().close();
         if (v.dsp) m.dsp().close();
       } catch (const std::exception& e) {
@@ -98,22 +99,27 @@ void print_text(const FileView& f) {
     std::printf("    name:         %s\n", text_or_unwritten(t.name_written, t.name).c_str());
     std::printf("    id:           %s\n", text_or_unwritten(t.id_written, t.id).c_str());
     std::printf("    about:        %s\n", text_or_unwritten(t.about_written, t.about).c_str());
-    std::printf("    module_flags: %s\n", int_or_unwritten(t.module_flags_written, t.module_flags).c_str());
-    std::printf("    extra_flags:  %s\n", int_or_unwritten(t.extra_flags_written, t.extra_flags).c_str());
-    std::printf("    sdk_revision: %s\n", int_or_unwritten(t.sdk_revision_written, t.sdk_revision).c_str());
+    std::printf("    module_flags: %s\n",
+                int_or_unwritten(t.module_flags_written, t.module_flags).c_str());
+    std::printf("    extra_flags:  %s\n",
+                int_or_unwritten(t.extra_flags_written, t.extra_flags).c_str());
+    std::printf("    sdk_revision: %s\n",
+                int_or_unwritten(t.sdk_revision_written, t.sdk_revision).c_str());
     if (!v.error.empty()) {
       std::printf("    error:        %s\n", v.error.c_str());
       continue;
     }
-    std::printf("    parts:        %s%s\n", v.dsp ? "DSP" : "no DSP", v.gui ? " + GUI" : ", no GUI");
+    std::printf("    parts:        %s%s\n", v.dsp ? "DSP" : "no DSP",
+                v.gui ? " + GUI" : ", no GUI");
     std::printf("    pins:         %zu\n", v.pins.size());
     for (size_t i = 0; i < v.pins.size(); ++i) {
       const qx::PinInfo& p = v.pins[i];
       const char* extra_name = p.type == DT_CHOICE ? "choices" : "range";
       std::printf("      %2d %-24s %-10s %-10s default=%s %s=%s flags=%s dsp=%s\n", p.index,
                   quoted(p.name).c_str(), qx::direction_name(p.direction).c_str(),
-                  qx::type_name(p.type).c_str(), p.has_default ? quoted(p.default_text).c_str() : "none",
-                  extra_name, p.has_type_extra ? quoted(p.type_extra).c_str() : "none",
+                  qx::type_name(p.type).c_str(),
+                  p.has_default ? quoted(p.default_text).c_str() : "none", extra_name,
+                  p.has_type_extra ? quoted(p.type_extra).c_str() : "none",
                   qx::flag_names(p.flags).c_str(),
                   v.dsp_ids[i] >= 0 ? std::to_string(v.dsp_ids[i]).c_str() : "none");
     }
@@ -121,7 +127,9 @@ void print_text(const FileView& f) {
   for (const std::string& fault : f.faults) std::printf("  fault: %s\n", fault.c_str());
 }
 
-std::string json_or_null(bool present, const std::string& s) { return present ? json_string(s) : "null"; }
+std::string json_or_null(bool present, const std::string& s) {
+  return present ? json_string(s) : "null";
+}
 
 std::string json_list(const std::vector<std::string>& items, bool as_strings = true) {
   std::string out = "[";
@@ -149,7 +157,8 @@ std::string json_pin(const qx::PinInfo& p, int32_t dsp_id) {
          ", \"default\": " + json_or_null(p.has_default, p.default_text) +
          ", \"choices\": " + json_or_null(choice && p.has_type_extra, p.type_extra) +
          ", \"range\": " + json_or_null(!choice && p.has_type_extra, p.type_extra) +
-         ", \"flags\": " + json_list(flag_list(p.flags)) + ", \"flags_value\": " + std::to_string(p.flags) +
+         ", \"flags\": " + json_list(flag_list(p.flags)) +
+         ", \"flags_value\": " + std::to_string(p.flags) +
          ", \"dsp_pin\": " + (dsp_id >= 0 ? std::to_string(dsp_id) : "null") + "}";
 }
 
@@ -178,7 +187,8 @@ std::string json_file(const FileView& f) {
   std::string s = "    {\"file\": " + json_string(f.path);
   if (!f.error.empty()) return s + ", \"error\": " + json_string(f.error) + "}";
   s += ",\n     \"past_last_sdk_revision\": " +
-       (f.past_written ? std::to_string(f.past_revision) : std::string("null")) + ",\n     \"types\": [";
+       (f.past_written ? std::to_string(f.past_revision) : std::string("null")) +
+       ",\n     \"types\": [";
   for (size_t i = 0; i < f.types.size(); ++i) s += (i ? ",\n" : "\n") + json_type(f.types[i]);
   s += f.types.empty() ? "]" : "\n     ]";
   return s + ",\n     \"faults\": " + json_list(f.faults) + "}";

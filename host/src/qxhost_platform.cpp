@@ -46,14 +46,22 @@ void report(const char* fault) {
 
 const char* exception_name(DWORD code) {
   switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION: return "access violation (0xC0000005)";
-    case EXCEPTION_STACK_OVERFLOW: return "stack overflow (0xC00000FD)";
-    case EXCEPTION_INT_DIVIDE_BY_ZERO: return "integer division by zero (0xC0000094)";
-    case EXCEPTION_ILLEGAL_INSTRUCTION: return "illegal instruction (0xC000001D)";
-    case EXCEPTION_PRIV_INSTRUCTION: return "privileged instruction (0xC0000096)";
-    case EXCEPTION_IN_PAGE_ERROR: return "page fault (0xC0000006)";
-    case EXCEPTION_DATATYPE_MISALIGNMENT: return "misaligned access (0x80000002)";
-    default: return "unhandled exception";
+    case EXCEPTION_ACCESS_VIOLATION:
+      return "access violation (0xC0000005)";
+    case EXCEPTION_STACK_OVERFLOW:
+      return "stack overflow (0xC00000FD)";
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+      return "integer division by zero (0xC0000094)";
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+      return "illegal instruction (0xC000001D)";
+    case EXCEPTION_PRIV_INSTRUCTION:
+      return "privileged instruction (0xC0000096)";
+    case EXCEPTION_IN_PAGE_ERROR:
+      return "page fault (0xC0000006)";
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+      return "misaligned access (0x80000002)";
+    default:
+      return "unhandled exception";
   }
 }
 
@@ -71,12 +79,18 @@ void on_abort(int) {
 
 const char* signal_name(int sig) {
   switch (sig) {
-    case SIGSEGV: return "SIGSEGV (invalid memory access)";
-    case SIGBUS: return "SIGBUS (bus error)";
-    case SIGFPE: return "SIGFPE (arithmetic fault)";
-    case SIGILL: return "SIGILL (illegal instruction)";
-    case SIGABRT: return "SIGABRT (abort)";
-    default: return "fatal signal";
+    case SIGSEGV:
+      return "SIGSEGV (invalid memory access)";
+    case SIGBUS:
+      return "SIGBUS (bus error)";
+    case SIGFPE:
+      return "SIGFPE (arithmetic fault)";
+    case SIGILL:
+      return "SIGILL (illegal instruction)";
+    case SIGABRT:
+      return "SIGABRT (abort)";
+    default:
+      return "fatal signal";
   }
 }
 

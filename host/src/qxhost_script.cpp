@@ -45,7 +45,10 @@ unsigned hex_digits(const std::string& line, size_t& i, int count) {
   unsigned v = 0;
   for (int k = 0; k < count; ++k, ++i) {
     char c = i < line.size() ? line[i] : '\0';
-    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
     if (d < 0) throw ScriptError("bad escape: expected " + std::to_string(count) + " hex digits");
     v = v * 16 + static_cast<unsigned>(d);
   }
@@ -69,7 +72,8 @@ std::vector<Token> tokenize(const std::string& line) {
       t.text += static_cast<char>(unit > 0xFF ? '?' : unit);
     };
     if (c != '"') {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t') add(static_cast<unsigned char>(line[i++]));
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+        add(static_cast<unsigned char>(line[i++]));
       out.push_back(std::move(t));
       continue;
     }
@@ -84,14 +88,29 @@ std::vector<Token> tokenize(const std::string& line) {
       }
       char e = i < line.size() ? line[i++] : '\0';
       switch (e) {
-        case 'n': add('\n'); break;
-        case 't': add('\t'); break;
-        case 'r': add('\r'); break;
-        case '"': add('"'); break;
-        case '\\': add('\\'); break;
-        case 'x': add(hex_digits(line, i, 2)); break;
-        case 'u': add(hex_digits(line, i, 4)); break;
-        default: throw ScriptError(std::string("unknown escape \\") + e);
+        case 'n':
+          add('\n');
+          break;
+        case 't':
+          add('\t');
+          break;
+        case 'r':
+          add('\r');
+          break;
+        case '"':
+          add('"');
+          break;
+        case '\\':
+          add('\\');
+          break;
+        case 'x':
+          add(hex_digits(line, i, 2));
+          break;
+        case 'u':
+          add(hex_digits(line, i, 4));
+          break;
+        default:
+          throw ScriptError(std::string("unknown escape \\") + e);
       }
     }
     if (i < line.size() && line[i] != ' ' && line[i] != '\t')
@@ -131,10 +150,11 @@ class Args {
     char* end = nullptr;
     const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
     long long v = std::strtoll(s.c_str(), &end, hex ? 16 : 10);
-    if (s.empty() || *end != '\0' || s[0] == ' ') throw ScriptError(what + std::string(": not an integer: ") + quoted(s));
+    if (s.empty() || *end != '\0' || s[0] == ' ')
+      throw ScriptError(what + std::string(": not an integer: ") + quoted(s));
     if (errno == ERANGE || v < lo || v > hi)
-      throw ScriptError(what + std::string(": ") + s + " is out of range " + std::to_string(lo) + ".." +
-                        std::to_string(hi));
+      throw ScriptError(what + std::string(": ") + s + " is out of range " + std::to_string(lo) +
+                        ".." + std::to_string(hi));
     return v;
   }
   int32_t int32(const char* what, int64_t lo = INT32_MIN, int64_t hi = INT32_MAX) {
@@ -145,7 +165,8 @@ class Args {
     const std::string& s = text(what);
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || s[0] == ' ') throw ScriptError(what + std::string(": not a number: ") + quoted(s));
+    if (s.empty() || *end != '\0' || s[0] == ' ')
+      throw ScriptError(what + std::string(": not a number: ") + quoted(s));
     if (std::isfinite(v) && std::fabs(v) > 3.4028234663852886e38)
       throw ScriptError(what + std::string(": ") + s + " is beyond the float range");
     return static_cast<float>(v);
@@ -179,7 +200,8 @@ class Args {
 bool is_name(const std::string& s) {
   if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
   for (char c : s)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+      return false;
   return true;
 }
 
@@ -209,7 +231,8 @@ class Session {
   // Faults the host found since the last call, as output lines.
   void show_faults() {
     const auto& f = host_->faults();
-    for (; faults_shown_ < f.size(); ++faults_shown_) std::printf("fault: %s\n", f[faults_shown_].c_str());
+    for (; faults_shown_ < f.size(); ++faults_shown_)
+      std::printf("fault: %s\n", f[faults_shown_].c_str());
   }
   bool faulted() const { return !host_->ok(); }
 
@@ -234,7 +257,7 @@ class Session {
 
   std::unique_ptr<qx::Host> host_;
   std::string module_dir_;
-  std::string current_;  // the name of the instance the command names
+  std::string current_;                       // the name of the instance the command names
   std::map<std::string, std::string> files_;  // load alias -> path
   std::map<std::string, qx::Instance*> insts_;
   std::map<std::string, Seen> seen_;
@@ -249,7 +272,8 @@ std::string Session::resolve(const std::string& file) const {
   if (file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
       (file.size() > 4 && file.compare(file.size() - 4, 4, ".qxm") == 0))
     return file;
-  if (module_dir_.empty()) throw ScriptError("no module folder to find " + quoted(file) + " in (use --modules)");
+  if (module_dir_.empty())
+    throw ScriptError("no module folder to find " + quoted(file) + " in (use --modules)");
   return module_dir_ + "/" + file + ".qxm";
 }
 
@@ -282,7 +306,8 @@ void Session::cmd_load(Args& a) {
     // A path loads under its file name without folder and extension.
     size_t slash = alias.find_last_of("/\\");
     alias = alias.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (alias.size() > 4 && alias.compare(alias.size() - 4, 4, ".qxm") == 0) alias.resize(alias.size() - 4);
+    if (alias.size() > 4 && alias.compare(alias.size() - 4, 4, ".qxm") == 0)
+      alias.resize(alias.size() - 4);
   }
   const std::string path = resolve(file);
   doing().file = path;
@@ -293,7 +318,8 @@ void Session::cmd_load(Args& a) {
 void Session::cmd_new(Args& a) {
   const std::string name = a.text("instance name");
   if (!is_name(name) || name == "log" || name == "clock")
-    throw ScriptError(quoted(name) + " cannot name an instance (letters, digits, _ - . ; not log or clock)");
+    throw ScriptError(quoted(name) +
+                      " cannot name an instance (letters, digits, _ - . ; not log or clock)");
   if (insts_.count(name)) throw ScriptError("instance " + quoted(name) + " exists already");
   const std::string path = resolve(a.text("file"));
   int32_t type = 0, pins = -1;
@@ -329,13 +355,16 @@ void Session::print_gui_pin(const std::string& name, const qx::Gui& g, int32_t p
 int32_t gui_pin(Args& a, const qx::Gui& g) {
   const int32_t pin = a.int32("GUI pin", 0, qx::Host::kMaxPins * 2);
   if (static_cast<size_t>(pin) >= g.pins().size())
-    throw ScriptError("no GUI pin " + std::to_string(pin) + " (the part has " + std::to_string(g.pins().size()) + ")");
+    throw ScriptError("no GUI pin " + std::to_string(pin) + " (the part has " +
+                      std::to_string(g.pins().size()) + ")");
   return pin;
 }
 
 int32_t dsp_pin(Args& a, const qx::Dsp& d) {
   const int32_t id = a.int32("DSP pin id", 0, qx::Host::kMaxPins);
-  if (!d.pin(id)) throw ScriptError("no DSP pin " + std::to_string(id) + " (the part has " + std::to_string(d.pin_count()) + ")");
+  if (!d.pin(id))
+    throw ScriptError("no DSP pin " + std::to_string(id) + " (the part has " +
+                      std::to_string(d.pin_count()) + ")");
   return id;
 }
 
@@ -377,9 +406,11 @@ void Session::cmd_value(Args& a) {
   qx::Dsp& d = dsp(a, m);
   const int32_t id = dsp_pin(a, d);
   const int32_t type = d.pin(id)->type;
-  if (type == DT_FSAMPLE) throw ScriptError("DSP pin " + std::to_string(id) + " is an audio pin: use input");
-  const bool as_text = (a.more() && a.peek() == "text" && (a.take("text"), a.more())) ||
-                       (type != DT_FLOAT32 && type != DT_INT32 && type != DT_BOOLEAN && type != DT_CHOICE);
+  if (type == DT_FSAMPLE)
+    throw ScriptError("DSP pin " + std::to_string(id) + " is an audio pin: use input");
+  const bool as_text =
+      (a.more() && a.peek() == "text" && (a.take("text"), a.more())) ||
+      (type != DT_FLOAT32 && type != DT_INT32 && type != DT_BOOLEAN && type != DT_CHOICE);
   std::string text;
   float f = 0.0f;
   int32_t i = 0;
@@ -419,7 +450,8 @@ void Session::cmd_input(Args& a) {
     case 1: {
       std::vector<float> s;
       while (a.more()) {
-        if (s.size() >= kMaxList) throw ScriptError("more than " + std::to_string(kMaxList) + " samples");
+        if (s.size() >= kMaxList)
+          throw ScriptError("more than " + std::to_string(kMaxList) + " samples");
         s.push_back(a.number("sample"));
       }
       d.set_input(id, qx::samples(std::move(s)));
@@ -470,7 +502,8 @@ void Session::cmd_platform(const std::string& verb, Args& a) {
   } else if (verb == "rand") {
     std::vector<int32_t> v;
     while (a.more()) {
-      if (v.size() >= kMaxList) throw ScriptError("more than " + std::to_string(kMaxList) + " values");
+      if (v.size() >= kMaxList)
+        throw ScriptError("more than " + std::to_string(kMaxList) + " values");
       v.push_back(a.int32("rand value"));
     }
     qxp_ctl_set_rand_sequence(v.data(), static_cast<int32_t>(v.size()));
@@ -517,8 +550,8 @@ void Session::cmd_print(Args& a) {
   }
   const std::string name = a.more() ? a.peek() : std::string();
   qx::Instance& m = inst(a);
-  const size_t what = a.choice("what", {"gui", "pins", "dsp", "states", "texts", "sleeps", "midi", "output",
-                                        "idle", "asleep"});
+  const size_t what = a.choice("what", {"gui", "pins", "dsp", "states", "texts", "sleeps", "midi",
+                                        "output", "idle", "asleep"});
   const char* n = name.c_str();
   Seen& seen = seen_[name];
   qx::Dsp& d = m.dsp();
@@ -527,24 +560,28 @@ void Session::cmd_print(Args& a) {
   switch (what) {
     case 0: {
       const int32_t pin = gui_pin(a, m.gui());
-      int part = a.more() ? static_cast<int>(a.choice("pin fact", {"value", "text", "extra"})) + 1 : 0;
+      int part =
+          a.more() ? static_cast<int>(a.choice("pin fact", {"value", "text", "extra"})) + 1 : 0;
       a.done();
       print_gui_pin(name, m.gui(), pin, part);
       break;
     }
     case 1:
       a.done();
-      for (size_t p = 0; p < m.gui().pins().size(); ++p) print_gui_pin(name, m.gui(), static_cast<int32_t>(p), 0);
+      for (size_t p = 0; p < m.gui().pins().size(); ++p)
+        print_gui_pin(name, m.gui(), static_cast<int32_t>(p), 0);
       break;
     case 2: {
       const int32_t id = dsp_pin(a, d);
       a.done();
       const int32_t type = d.pin(id)->type;
-      if (type == DT_FSAMPLE) throw ScriptError("DSP pin " + std::to_string(id) + " is an audio pin: use print output");
+      if (type == DT_FSAMPLE)
+        throw ScriptError("DSP pin " + std::to_string(id) + " is an audio pin: use print output");
       if (type == DT_FLOAT32)
         std::printf("%s dsp %d value %s\n", n, id, float_text(d.read_float(id)).c_str());
       else if (type == DT_INT32 || type == DT_BOOLEAN || type == DT_CHOICE)
-        std::printf("%s dsp %d value %d\n", n, id, type == DT_CHOICE ? d.read_choice(id) : d.read_int(id));
+        std::printf("%s dsp %d value %d\n", n, id,
+                    type == DT_CHOICE ? d.read_choice(id) : d.read_int(id));
       else
         std::printf("%s dsp %d text %s\n", n, id, quoted(d.read_text(id)).c_str());
       break;
@@ -568,7 +605,8 @@ void Session::cmd_print(Args& a) {
     case 5:
       a.done();
       if (seen.sleeps == d.sleeps().size()) std::printf("%s sleeps none\n", n);
-      for (size_t i = seen.sleeps; i < d.sleeps().size(); ++i) std::printf("%s sleep @%u\n", n, d.sleeps()[i]);
+      for (size_t i = seen.sleeps; i < d.sleeps().size(); ++i)
+        std::printf("%s sleep @%u\n", n, d.sleeps()[i]);
       break;
     case 6:
       a.done();
@@ -581,14 +619,17 @@ void Session::cmd_print(Args& a) {
     case 7: {
       const int32_t id = dsp_pin(a, d);
       const std::vector<float>& s = d.output(id);
-      const size_t from = a.more() ? static_cast<size_t>(a.integer("first sample", 0, kMaxSamples)) : 0;
+      const size_t from =
+          a.more() ? static_cast<size_t>(a.integer("first sample", 0, kMaxSamples)) : 0;
       const bool counted = a.more();
       size_t count = counted ? static_cast<size_t>(a.integer("sample count", 0, kMaxSamples)) : 0;
       a.done();
       if (from > s.size() || (counted && count > s.size() - from))
-        throw ScriptError("output " + std::to_string(id) + " has " + std::to_string(s.size()) + " samples");
+        throw ScriptError("output " + std::to_string(id) + " has " + std::to_string(s.size()) +
+                          " samples");
       if (!counted) count = s.size() - from;
-      std::string line = name + " output " + std::to_string(id) + " from " + std::to_string(from) + ":";
+      std::string line =
+          name + " output " + std::to_string(id) + " from " + std::to_string(from) + ":";
       for (size_t i = from; i < from + count; ++i) line += " " + float_text(s[i]);
       std::printf("%s\n", line.c_str());
       break;
@@ -633,8 +674,10 @@ void Session::execute(const std::vector<Token>& words) {
     size_t part = a.choice("part", {"dsp", "gui"});
     int32_t n = a.int32("pin count", 0, qx::Host::kMaxPins);
     a.done();
-    if (part == 0) m->dsp().set_pin_count(n);
-    else m->gui().set_pin_count(n);
+    if (part == 0)
+      m->dsp().set_pin_count(n);
+    else
+      m->gui().set_pin_count(n);
   } else if (verb == "open") {
     qx::Dsp& d = dsp(a, m);
     a.done();
@@ -668,29 +711,39 @@ void Session::execute(const std::vector<Token>& words) {
     qx::Gui& g = gui(a, m);
     int32_t pin = a.int32("GUI pin");  // unknown pins are passed on, as a host may
     a.done();
-    if (verb == "notify") g.notify(pin);
-    else if (verb == "connect") g.connect(pin);
-    else g.disconnect(pin);
+    if (verb == "notify")
+      g.notify(pin);
+    else if (verb == "connect")
+      g.connect(pin);
+    else
+      g.disconnect(pin);
   } else if (verb == "message" || verb == "dspnotify") {
     // GUI_MODULE_MSG or MOD_GUI_NOTIFY; ptr is the text when one is given, else null.
-    if (verb == "message") gui(a, m);
-    else dsp(a, m);
+    if (verb == "message")
+      gui(a, m);
+    else
+      dsp(a, m);
     int32_t value = a.int32("value"), index = a.int32("index");
     const bool has_text = a.more();
     std::string text = has_text ? a.text("text") : std::string();
     a.done();
     void* ptr = has_text ? &text[0] : nullptr;
-    if (verb == "message") m->gui().message(value, index, ptr);
-    else m->dsp().notify(value, index, ptr);
+    if (verb == "message")
+      m->gui().message(value, index, ptr);
+    else
+      m->dsp().notify(value, index, ptr);
   } else if (verb == "mouse") {
     qx::Gui& g = gui(a, m);
     size_t how = a.choice("mouse action", {"down", "up", "move"});
     int32_t x = a.int32("x"), y = a.int32("y");
     uint32_t flags = a.more() ? static_cast<uint32_t>(a.integer("flags", 0, UINT32_MAX)) : 0;
     a.done();
-    if (how == 0) g.mouse_down(x, y, flags);
-    else if (how == 1) g.mouse_up(x, y, flags);
-    else g.mouse_move(x, y, flags);
+    if (how == 0)
+      g.mouse_down(x, y, flags);
+    else if (how == 1)
+      g.mouse_up(x, y, flags);
+    else
+      g.mouse_move(x, y, flags);
   } else if (verb == "paint") {
     qx::Gui& g = gui(a, m);
     a.done();
@@ -699,14 +752,18 @@ void Session::execute(const std::vector<Token>& words) {
     qx::Gui& g = gui(a, m);
     size_t how = a.choice("window action", {"open", "close"});
     a.done();
-    if (how == 0) g.window_open();
-    else g.window_close();
+    if (how == 0)
+      g.window_open();
+    else
+      g.window_close();
   } else if (verb == "findfile") {
     qx::Gui& g = gui(a, m);
     const Token& t = a.token("answer");
     a.done();
-    if (t.text == "default" && !t.wide_only) g.clear_find_file();
-    else g.set_find_file(t.wide);
+    if (t.text == "default" && !t.wide_only)
+      g.clear_find_file();
+    else
+      g.set_find_file(t.wide);
   } else if (verb == "query25") {
     qx::Gui& g = gui(a, m);
     int32_t v = a.int32("answer");
@@ -839,7 +896,8 @@ int run_script(const std::string& script, const std::string& module_dir) {
   }
   doing().where = label + ": at the end";
   if (status == 0 && s.faulted()) {
-    std::fprintf(stderr, "qxhost: %s: the host found faults (shown as \"fault:\" lines)\n", label.c_str());
+    std::fprintf(stderr, "qxhost: %s: the host found faults (shown as \"fault:\" lines)\n",
+                 label.c_str());
     status = 1;
   }
   return status;

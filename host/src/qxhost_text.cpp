@@ -17,12 +17,23 @@ std::string hex(const char* form, unsigned v) {
 // One unit of a quoted text: printable ASCII as is, other bytes \xNN, wider units \uXXXX.
 void quote_unit(std::string& out, unsigned c) {
   switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\n': out += "\\n"; return;
-    case '\t': out += "\\t"; return;
-    case '\r': out += "\\r"; return;
-    default: break;
+    case '"':
+      out += "\\\"";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    default:
+      break;
   }
   if (c >= 0x20 && c <= 0x7E)
     out += static_cast<char>(c);

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "QXModuleMain.h"
+#include "pin_state.h"
 #include "qx_about.h"
 #include "qx_pin_table.h"
 
@@ -25,8 +26,7 @@ class Module : public QXModule_base {
   void open() override {
     setSubProcess<&Module::copy_process>();
     QXModule_base::open();
-    const uint32_t clock = SampleClock();
-    if (getPinCount() > 1) getPin(1)->TransmitStatusChange(clock, ST_STREAMING);
+    qx_send_state(*this, 1, ST_STREAMING);
   }
 
   void OnPlugStateChange(QXPin* pin) override {

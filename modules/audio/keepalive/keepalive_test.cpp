@@ -5,6 +5,7 @@
 
 #include "module_checks.h"
 #include "qx_host.h"
+#include "qx_test_fixture.h"
 #include "qx_test_support.h"
 
 namespace {
@@ -21,14 +22,10 @@ TEST(Keepalive, EntryFactsAndPins) {
                              {"OUTPUT", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, true}});
 }
 
-class KeepaliveDsp : public ::testing::Test {
+class KeepaliveDsp : public qx_test::HostTest {
  protected:
   void SetUp() override { m = &host.add(kFile); }
-  void TearDown() override {
-    for (const std::string& f : host.faults()) ADD_FAILURE() << "host fault: " << f;
-  }
   qx::Dsp& dsp() { return m->dsp(); }
-  qx::Host host;
   qx::Instance* m = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "module_checks.h"
 #include "qx_host.h"
+#include "qx_test_fixture.h"
 #include "qx_test_support.h"
 
 namespace {
@@ -20,17 +21,13 @@ TEST(Flagrelay, EntryFactsAndPins) {
 
 TEST(Flagrelay, DspPartIsThePanelStub) { qx_checks::ExpectPanelStub(kFile); }
 
-class FlagrelayGui : public ::testing::Test {
+class FlagrelayGui : public qx_test::HostTest {
  protected:
   void SetUp() override {
     m = &host.add(kFile);
     m->start();
   }
-  void TearDown() override {
-    for (const std::string& f : host.faults()) ADD_FAILURE() << "host fault: " << f;
-  }
   qx::Gui& gui() { return m->gui(); }
-  qx::Host host;
   qx::Instance* m = nullptr;
 };
 

@@ -7,6 +7,7 @@
 
 #include "module_checks.h"
 #include "qx_host.h"
+#include "qx_test_fixture.h"
 #include "qx_test_support.h"
 
 namespace {
@@ -46,14 +47,11 @@ TEST(Numbercaption, EntryFactsAndPins) {
 
 TEST(Numbercaption, DspPartIsThePanelStub) { qx_checks::ExpectPanelStub(kFile); }
 
-class Caption : public ::testing::Test {
+class Caption : public qx_test::HostTest {
  protected:
   void SetUp() override {
     m = &host.add(kFile, 0, qx::Parts::Both);
     gui().init(false);
-  }
-  void TearDown() override {
-    for (const std::string& f : host.faults()) ADD_FAILURE() << "host fault: " << f;
   }
   qx::Gui& gui() { return m->gui(); }
   void lists(const std::string& pre, const std::string& post, const std::string& decimals) {
@@ -67,7 +65,6 @@ class Caption : public ::testing::Test {
     return gui().text(kOutA);
   }
   void show(int pin, float value) { gui().set_float(pin, value); }
-  qx::Host host;
   qx::Instance* m = nullptr;
 };
 

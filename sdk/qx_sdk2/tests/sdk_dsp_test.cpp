@@ -7,6 +7,7 @@
 
 #include "probe_commands.h"
 #include "qx_host.h"
+#include "qx_test_fixture.h"
 #include "qx_test_support.h"
 
 namespace {
@@ -28,15 +29,11 @@ bool has_text(const qx::Dsp& dsp, const std::string& text) {
   return std::find(all.begin(), all.end(), text) != all.end();
 }
 
-class ProbeDsp : public ::testing::Test {
+class ProbeDsp : public qx_test::HostTest {
  protected:
   qx::Instance& add(const char* file = "sdkprobe", int32_t type = 0) {
     return host.add(qx_test::module_path(file), type, qx::Parts::DspOnly);
   }
-  void TearDown() override {
-    for (const std::string& f : host.faults()) ADD_FAILURE() << "host fault: " << f;
-  }
-  qx::Host host;
 };
 
 // Declared pins: A (input, samples, bound), B (panel), D (input float, bound),

@@ -7,20 +7,17 @@
 
 #include "probe_commands.h"
 #include "qx_host.h"
+#include "qx_test_fixture.h"
 #include "qx_test_support.h"
 
 namespace {
 
-class ProbeGui : public ::testing::Test {
+class ProbeGui : public qx_test::HostTest {
  protected:
   qx::Gui& add(const char* file = "sdkprobe") {
     qx::Instance& m = host.add(qx_test::module_path(file), 0, qx::Parts::Both);
     return m.gui();
   }
-  void TearDown() override {
-    for (const std::string& f : host.faults()) ADD_FAILURE() << "host fault: " << f;
-  }
-  qx::Host host;
 };
 
 TEST_F(ProbeGui, InitialiseFlagIsTrueOnlyForIndexOne) {
