@@ -292,6 +292,9 @@ class Gui {
   void set_text(int32_t pin, const std::string& v);
   void set_extra(int32_t pin, const std::u16string& v);
   void set_extra(int32_t pin, const std::string& v);  // 8-bit text, widened
+  // A text stored as loading a patch stores it: no GUI_PIN_VALUE_CHANGE, nothing carried to the
+  // DSP part (for a module's reload, GUI_INITIALISE with index 1, to find).
+  void load_text(int32_t pin, const std::string& v);
   // Reads (unknown pins: 0 / empty).
   int32_t int_value(int32_t pin) const;
   float float_value(int32_t pin) const;
@@ -334,7 +337,7 @@ class Gui {
   GuiPin* find(intptr_t pin);
   const GuiPin* find(intptr_t pin) const;
   GuiPin& pin_at(int32_t pin, const char* what);
-  enum class Origin { Module, User, Carried };
+  enum class Origin { Module, User, Carried, Loaded };
   struct Carry {  // a DSP -> GUI text or value waiting for the next pump
     int32_t pin = 0;
     bool is_text = false, is_float = false;

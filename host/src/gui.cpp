@@ -194,6 +194,7 @@ void Gui::store_float(int32_t pin, float v, Origin o) {
 }
 
 void Gui::after_store(int32_t pin, bool changed, Origin o) {
+  if (o == Origin::Loaded) return;
   if (o != Origin::Carried) carry_to_dsp(pin);
   bool echo = true;
   if (o == Origin::Module) {
@@ -343,6 +344,11 @@ void Gui::set_text(int32_t pin, const std::string& v) {
   need_part("set_text");
   pin_at(pin, "set_text");
   store_text(pin, v, Origin::User);
+}
+void Gui::load_text(int32_t pin, const std::string& v) {
+  need_part("load_text");
+  pin_at(pin, "load_text");
+  store_text(pin, v, Origin::Loaded);
 }
 void Gui::set_extra(int32_t pin, const std::u16string& v) { pin_at(pin, "set_extra").extra = v; }
 void Gui::set_extra(int32_t pin, const std::string& v) { set_extra(pin, widen(v)); }

@@ -143,6 +143,16 @@ TEST_F(HostGui, UserEditsAlwaysNotifyAndGuardedModulesIgnoreTheirEcho) {
   EXPECT_EQ(probe::journal(), (Lines{"change 5 hello", "change 6 hello"}));
 }
 
+TEST_F(HostGui, LoadedTextsAreStoredWithoutANotice) {
+  size_t mark = host.log().mark();
+  gui().load_text(probe::gName, "restored");
+  gui().load_text(probe::gGain, "2.5");  // a value pin takes the text as a user edit would
+  EXPECT_EQ(host.log().count(mark), 0u);
+  EXPECT_EQ(gui().text(probe::gName), "restored");
+  EXPECT_EQ(gui().float_value(probe::gGain), 2.5f);
+  EXPECT_TRUE(probe::journal().empty());
+}
+
 TEST_F(HostGui, ExtraTextsInBothForms) {
   gui().set_extra(probe::gCount, std::u16string(u"x\u00e9\u4e2d"));
   struct Case {

@@ -2,6 +2,8 @@
 // its table, binds no DSP pin, and asks to sleep on every block.
 #pragma once
 
+#include <iterator>
+
 #include "QXModule_base.h"
 #include "qx_pin_table.h"
 
@@ -25,4 +27,13 @@ class QXPanelStub : public QXModule_base {
  private:
   const QXPinRow* m_rows;
   int32_t m_row_count;
+};
+
+// The stub of a deliverable whose static pin table (an array of rows) is `Rows`:
+//   using Module = QXPanelStubFor<kPins>;
+template <const auto& Rows>
+class QXPanelStubFor : public QXPanelStub {
+ public:
+  QXPanelStubFor(QXHostCallback callback, void* host_ptr)
+      : QXPanelStub(callback, host_ptr, std::data(Rows), static_cast<int32_t>(std::size(Rows))) {}
 };

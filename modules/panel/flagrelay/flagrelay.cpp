@@ -11,11 +11,7 @@ const QXPinRow kPins[] = {
     {"Output", DR_OUT, DT_BOOLEAN, nullptr, nullptr, IO_UI_COMMUNICATION},
 };
 
-class Module : public QXPanelStub {
- public:
-  Module(QXHostCallback callback, void* host_ptr) : QXPanelStub(callback, host_ptr, kPins) {}
-  void OnPlugStateChange(QXPin*) override {}
-};
+using Module = QXPanelStubFor<kPins>;
 
 class GuiModule : public QXGuiTemplate {
  public:

@@ -59,11 +59,7 @@ std::string number_text(float value, int decimals) {
   return text.substr(0, keep < text.size() ? keep : text.size());
 }
 
-class Module : public QXPanelStub {
- public:
-  Module(QXHostCallback callback, void* host_ptr) : QXPanelStub(callback, host_ptr, kPins) {}
-  void OnPlugStateChange(QXPin*) override {}
-};
+using Module = QXPanelStubFor<kPins>;
 
 class GuiModule : public QxLabelGui {
  public:

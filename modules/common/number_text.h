@@ -1,0 +1,42 @@
+// Numbers in list texts: reading a field with atof's meaning, writing a value with "%f", and the
+// narrowing to a 32-bit float that both need, each defined for every input.
+#pragma once
+
+#include <float.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+#include <string_view>
+
+// `v` as a 32-bit float, rounded to nearest as the processor does: values beyond the float range
+// give the largest float or an infinity instead of an undefined conversion; NaN stays NaN.
+inline float qx_to_float(double v) {
+  // Half a unit in the last place above FLT_MAX: from here on the nearest float is infinite.
+  constexpr double kOverflow = static_cast<double>(FLT_MAX) + 0x1p103;
+  if (v >= kOverflow) return INFINITY;
+  if (v <= -kOverflow) return -INFINITY;
+  if (v > static_cast<double>(FLT_MAX)) return FLT_MAX;
+  if (v < -static_cast<double>(FLT_MAX)) return -FLT_MAX;
+  return static_cast<float>(v);
+}
+
+// atof of the first `Limit` characters of `field` (all of it when shorter); an empty or
+// non-numeric field reads as 0. strtod stands in for atof, which is undefined for a number out
+// of range: such a number reads as an infinity (or 0 when it is too small).
+template <size_t Limit>
+double qx_atof_cut(std::string_view field) {
+  char text[Limit + 1];
+  const size_t n = field.size() < Limit ? field.size() : Limit;
+  field.copy(text, n);
+  text[n] = '\0';
+  return strtod(text, nullptr);
+}
+
+// The "%f" text of `v` (six decimals; the C library's text for infinities and NaN).
+inline std::string qx_percent_f(double v) {
+  char text[512];  // the longest "%f" text of a double has 317 characters
+  snprintf(text, sizeof(text), "%f", v);
+  return std::string(text);
+}

@@ -1,0 +1,110 @@
+// keymapper: five panel buttons, one per keyboard layout, each write that layout's key list into
+// keydial's key file, report the list, the path and its two last backslash positions, and raise
+// "Trigger", which a patch wires to keydial's reload input.
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "QXGuiTemplate.h"
+#include "QXModuleMain.h"
+#include "QXPanelStub.h"
+#include "key_file.h"
+#include "qx_text.h"
+
+namespace {
+
+enum Pin {
+  kFirstLayout = 0,  // pins 0-4: the layout buttons, in the order of qx_key_list
+  kBackslash = 5,
+  kFilename = 6,
+  kBackslash2 = 7,
+  kLocale = 8,
+  kTrigger = 9,
+  kFullPath = 10,
+};
+
+const QXPinRow kPins[] = {
+    {"QWERTY", DR_INPUT, DT_BOOLEAN, nullptr, nullptr, IO_UI_COMMUNICATION},
+    {"AZERTY", DR_INPUT, DT_BOOLEAN, nullptr, nullptr, IO_UI_COMMUNICATION},
+    {"QWERTZ", DR_INPUT, DT_BOOLEAN, nullptr, nullptr, IO_UI_COMMUNICATION},
+    {"DVORAK", DR_INPUT, DT_BOOLEAN, nullptr, nullptr, IO_UI_COMMUNICATION},
+    {"COLEMAK", DR_INPUT, DT_BOOLEAN, nullptr, nullptr, IO_UI_COMMUNICATION},
+    {"\\ index", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+    {"filename", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+    {"\\ index 2", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+    {"Locale", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+    {"Trigger", DR_OUT, DT_BOOLEAN, nullptr, nullptr, IO_UI_COMMUNICATION},
+    {"Full Path", DR_OUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+};
+
+using Module = QXPanelStubFor<kPins>;
+
+class GuiModule : public QXGuiTemplate {
+ public:
+  using QXGuiTemplate::QXGuiTemplate;
+
+  // A layout button: pressed (1) writes the file and raises "Trigger"; released (0) re-sends
+  // "\ index" and lowers "Trigger". The echoes of the module's own writes land on pins 5-10 and
+  // are ignored.
+  void OnGuiPinValueChange(QxGuiPin* pin) override {
+    const int k = pin->getIndex();
+    if (k < kFirstLayout || k >= kFirstLayout + QX_KEY_LAYOUTS) return;
+    const int v = getPin(k)->getValueInt();
+    if (v == 1) {
+      WriteKeyFile(k - kFirstLayout);
+      getPin(kTrigger)->setValueInt(1);
+    } else if (v == 0) {
+      getPin(kBackslash)->setValueFloat(static_cast<float>(m_second_last_backslash));
+      getPin(kTrigger)->setValueInt(0);
+    }
+  }
+
+  // Writes the key list of `layout` (0-4) to the file at "Full Path" when that holds a text, else
+  // at the path relative to the second-last backslash when GUIHOST_QUERY_25 answers 2, else at
+  // the computed path. A target that cannot be opened is skipped without a report.
+  void WriteKeyFile(int layout) {
+    memcpy(m_keys, qx_key_list(layout), QX_KEY_LIST_LENGTH);
+    m_keys[QX_KEY_LIST_LENGTH] = '\0';
+    getPin(kLocale)->setValueText(m_keys);
+
+    const QxKeyFilePath found = qx_key_file_path(*this);
+    m_second_last_backslash = found.second_last_backslash;
+    m_last_backslash = found.last_backslash;
+    m_cut = found.cut;
+    getPin(kBackslash)->setValueFloat(static_cast<float>(m_second_last_backslash));
+    getPin(kBackslash2)->setValueFloat(static_cast<float>(m_last_backslash));
+
+    // Without a second-last backslash there is no folder to strip: the whole computed path.
+    const std::string relative =
+        found.backslashes >= 2 ? found.path.substr(static_cast<size_t>(m_second_last_backslash) + 1)
+                               : found.path;
+    const intptr_t q = CallHost(GUIHOST_QUERY_25, 0, 0, nullptr);
+
+    const std::string full = qx_cut(getPin(kFullPath)->getValueText(), QX_KEY_PATH_LIMIT);
+    FILE* file = nullptr;
+    if (!full.empty()) {
+      file = fopen(full.c_str(), "wb");
+      getPin(kFilename)->setValueText(full);
+    } else if (q == 2) {
+      file = fopen(relative.c_str(), "wb");
+      getPin(kFilename)->setValueText(relative);
+    } else {
+      file = fopen(found.path.c_str(), "wb");
+    }
+    if (file == nullptr) return;
+    for (int i = 0; i < QX_KEY_LIST_LENGTH; ++i) fputc(m_keys[i], file);
+    fclose(file);
+  }
+
+ private:
+  char m_keys[QX_KEY_LIST_LENGTH + 1] = {};
+  int m_second_last_backslash = 0;
+  int m_last_backslash = 0;
+  int m_cut = 0;
+};
+
+}  // namespace
+
+QX_MODULE_MAIN(QX_MODULE_TYPE(Module, GuiModule, "keymapper", nullptr, "helper for keydial",
+                              nullptr))

@@ -1,0 +1,77 @@
+// stepdecoder: turns the 256-character step text that peakstepper sends into eight comma lists
+// of 32 step values each, every value shown with two decimals.
+#include "QXGuiTemplate.h"
+#include "QXModuleMain.h"
+#include "QXPanelStub.h"
+#include "decimal_cut.h"
+#include "number_text.h"
+#include "qx_about.h"
+#include "step_text.h"
+
+namespace {
+
+constexpr int32_t kPanel = IO_UI_COMMUNICATION;
+
+const QXPinRow kPins[] = {
+    {"INPUT", DR_INPUT, DT_STRING, "1", nullptr, kPanel},
+    {"1-32", DR_INPUT, DT_STRING, "1", nullptr, kPanel},
+    {"33-64", DR_INPUT, DT_STRING, "1", nullptr, kPanel},
+    {"65-96", DR_INPUT, DT_STRING, "1", nullptr, kPanel},
+    {"97-128", DR_INPUT, DT_STRING, "1", nullptr, kPanel},
+    {"129-160", DR_INPUT, DT_STRING, "1", nullptr, kPanel},
+    {"161-192", DR_INPUT, DT_STRING, "1", nullptr, kPanel},
+    {"193-224", DR_INPUT, DT_STRING, "1", nullptr, kPanel},
+    {"225-256", DR_INPUT, DT_STRING, "1", nullptr, kPanel},
+};
+
+constexpr int kOutputs = 8;
+constexpr int kStepsPerOutput = kStepCount / kOutputs;  // 32
+constexpr int kTableSteps = 300;      // steps taken from the text; only the first 256 are shown
+constexpr size_t kShortestText = 17;  // shorter texts are not step texts and are ignored
+
+using Module = QXPanelStubFor<kPins>;
+
+// One list item: the step's value with two decimals cut from its "%f" text, and a comma.
+std::string step_item(uint8_t c) {
+  const std::string text = qx_percent_f(qx_step_value(c));
+  // Step values lie in 0.0 .. 2.0, so the point is always the second character; a text without
+  // a point near its start is kept to 10 characters and gets no comma.
+  const size_t point = text.find('.');
+  if (point == std::string::npos || point >= 10) return text.substr(0, 10);
+  return qx_cut_decimals(text, 2) + ",";
+}
+
+class GuiModule : public QXGuiTemplate {
+ public:
+  using QXGuiTemplate::QXGuiTemplate;
+
+  void OnGuiPinValueChange(QxGuiPin* pin) override {
+    if (pin->getIndex() != 0) return;
+    // The first INPUT notification after creation is ignored; every later one is decoded.
+    if (m_skip <= 0) {
+      m_skip = 2;
+      return;
+    }
+    const std::string text = getPin(0)->getValueText();
+    if (text.size() < kShortestText) return;
+
+    uint8_t steps[kTableSteps];
+    for (int i = 0; i < kTableSteps; ++i) {
+      // Missing steps read as 1, the value 0.
+      steps[i] = static_cast<size_t>(i) < text.size() ? static_cast<uint8_t>(text[i]) : 1;
+    }
+    for (int g = 0; g < kOutputs; ++g) {
+      std::string list;
+      for (int k = 0; k < kStepsPerOutput; ++k) list += step_item(steps[g * kStepsPerOutput + k]);
+      getPin(1 + g)->setValueText(list);
+    }
+  }
+
+ private:
+  int m_skip = 0;  // at 0 or below the next INPUT notification is skipped; never lowered
+};
+
+}  // namespace
+
+QX_MODULE_MAIN(QX_MODULE_TYPE(Module, GuiModule, "stepdecoder", nullptr, QX_FIRST_MAKER_ABOUT,
+                              nullptr))
