@@ -1,11 +1,11 @@
 // numbercaption: a panel label showing the value of whichever of its sixteen float pins changed
 // last, with the prefix, suffix and number of decimals of that pin's position.
-#include <stdio.h>
-
 #include "QXModuleMain.h"
 #include "QXPanelStub.h"
 #include "comma_list.h"
+#include "decimal_cut.h"
 #include "label_frame.h"
+#include "number_text.h"
 #include "qx_about.h"
 #include "qx_text.h"
 
@@ -45,18 +45,10 @@ const QXPinRow kPins[] = {
 
 constexpr QxLabelPins kLabelPins{{0, 1, 2}, 3, 3, 4, 5, 6, 21, 5, 22, 23};
 
-// The "%f" text of `value` cut after `decimals` decimals: nothing for a negative count, no "."
-// for 0. Digits are only dropped, never rounded again.
+// The "%f" text of `value` cut after `decimals` decimals; nothing for a negative count.
 std::string number_text(float value, int decimals) {
   if (decimals < 0) return std::string();
-  char formatted[512];
-  snprintf(formatted, sizeof(formatted), "%f", static_cast<double>(value));
-  std::string text(formatted);
-  const size_t point = text.find('.');
-  if (point == std::string::npos) return text;
-  if (decimals == 0) return text.substr(0, point);
-  const size_t keep = point + 1 + static_cast<size_t>(decimals < 6 ? decimals : 6);
-  return text.substr(0, keep < text.size() ? keep : text.size());
+  return qx_cut_decimals(qx_percent_f(static_cast<double>(value)), decimals);
 }
 
 using Module = QXPanelStubFor<kPins>;
