@@ -32,11 +32,11 @@ void QxLabelGui::Idle() {
     SetIdle(false);
     return;
   }
-  // The limit is read again for the modulo step.
-  int modulus = getPin(m_pins.time_out)->getValueInt();
-  if (modulus < 1) modulus = limit;
-  m_ticks = static_cast<int>((static_cast<long long>(m_ticks) + 1) %
-                             (static_cast<long long>(modulus) + 1));
+  // The limit is read again for the modulo step, in 64 bits so that the largest limit does not
+  // overflow. A second answer of -1 would divide by zero: the first answer stands in for it.
+  long long divisor = static_cast<long long>(getPin(m_pins.time_out)->getValueInt()) + 1;
+  if (divisor == 0) divisor = static_cast<long long>(limit) + 1;
+  m_ticks = static_cast<int>((static_cast<long long>(m_ticks) + 1) % divisor);
   if (m_ticks != 0) return;
   SetIdle(false);
   WriteOutputs(qx_cut(getPin(m_pins.default_text)->getValueText(), kTimeOutDefaultLimit));

@@ -6,9 +6,10 @@
 
 #include "QXGUI_base.h"
 #include "QXGuiTemplate.h"
+#include "number_text.h"
 
 // `Op` gives the result of (Input 1, Input 2) in double precision; it is stored as a 32-bit float
-// (a result past the float range becomes an infinity).
+// rounded to nearest (a result past the float range becomes an infinity).
 template <double (*Op)(double, double)>
 class QXPanelArithmeticGui : public QXGUI_base {
  public:
@@ -43,7 +44,7 @@ class QXPanelArithmeticGui : public QXGUI_base {
     QxEchoGuard guard(m_guard);
     const float a = getPin(kInput1)->getValueFloat();
     const float b = getPin(kInput2)->getValueFloat();
-    const float r = static_cast<float>(Op(a, b));
+    const float r = qx_to_float(Op(a, b));
     getPin(kOutputIn)->setValueFloat(r);
     getPin(kOutputOut)->setValueFloat(r);
   }

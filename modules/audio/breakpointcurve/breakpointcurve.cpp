@@ -50,7 +50,7 @@ class Module : public QXModule_base {
   void OnPlugStateChange(QXPin*) override {
     const state_type s = getPin(kIn)->getStatus();
     refresh_differences();
-    if (s == ST_STATIC || s == ST_ONE_CHANGE) {
+    if (s < ST_STREAMING) {  // static, one change, or any value below them
       qx_sleep_countdown_start(countdown, getBlockSize());
       qx_send_state(*this, kOut, ST_ONE_CHANGE);
       setSubProcess<&Module::shape_countdown_process>();

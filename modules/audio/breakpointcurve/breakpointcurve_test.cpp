@@ -133,10 +133,29 @@ TEST_F(Shaper, BreakpointChangesTakeEffectWithTheNextBlock) {
   dsp().open();
   dsp().run(64);
   EXPECT_NEAR(dsp().output(kOut).back(), 0.0f, 1e-6f);
+  host.set_process_sleepers(true);
+  const size_t mark = host.log().mark();
   dsp().set_float(kY1 + 1, -30.0f);  // Y2: the worked example's curve
   dsp().clear_outputs();
-  dsp().run(64);
+  dsp().run(128);
   for (float v : dsp().output(kOut)) EXPECT_NEAR(v, 1.0f, 1e-6f);
+  // The change re-sends the state of the streaming input and starts no countdown.
+  EXPECT_EQ(calls_since(mark), (Calls{"1:ST_STREAMING@64"}));
+}
+
+TEST_F(Shaper, EachSampleIsCarriedInDoublePrecision) {
+  // Where each Y equals its X the shaped sample comes back as the input to within double
+  // precision; float intermediates (10 x rounded to a float, or the segment arithmetic) would
+  // leave differences of about 1e-7.
+  std::vector<float> in;
+  for (int k = -800; k <= 200; ++k) in.push_back(0.0137f * static_cast<float>(k));
+  dsp().set_input(kIn, qx::samples(in));
+  dsp().set_state(kIn, ST_STREAMING);
+  dsp().open();
+  dsp().run(static_cast<uint32_t>(in.size()));
+  const std::vector<float>& out = dsp().output(kOut);
+  ASSERT_EQ(out.size(), in.size());
+  for (size_t k = 0; k < in.size(); ++k) EXPECT_LT(fabsf(out[k]), 1e-12f) << in[k];
 }
 
 TEST_F(Shaper, OpenReportsTheOutputStreaming) {
@@ -200,6 +219,26 @@ TEST_F(Shaper, ABreakpointChangeWhileAsleepShapesOneMoreBlock) {
   const std::vector<float>& out = dsp().output(kOut);
   ASSERT_EQ(out.size(), 128u);
   for (size_t k = 0; k < 64; ++k) EXPECT_NEAR(out[k], 1.0f, 1e-6f) << k;  // the new curve
+}
+
+TEST_F(Shaper, AnyStateBelowStreamingRunsDown) {
+  // Static and one change, and also a state value below both: the output is reported one change
+  // and the countdown runs.
+  for (int32_t state : {int32_t{ST_STATIC}, int32_t{ST_ONE_CHANGE}, int32_t{-1}}) {
+    SCOPED_TRACE("state " + std::to_string(state));
+    qx::Host h;
+    h.set_process_sleepers(true);
+    qx::Instance& i = h.add(qx_test::module_path("breakpointcurve"));
+    i.dsp().set_block_size(64);
+    i.dsp().set_state(kIn, ST_STREAMING);
+    i.dsp().open();
+    i.dsp().run(64);
+    const size_t mark = h.log().mark();
+    i.dsp().set_state(kIn, state);
+    i.dsp().run(64);
+    EXPECT_EQ(qx_checks::StreamCalls(h, mark, i.number()),
+              (Calls{"1:ST_ONE_CHANGE@64", "sleep@64"}));
+  }
 }
 
 TEST_F(Shaper, StatesAboveStreamingChangeNothing) {

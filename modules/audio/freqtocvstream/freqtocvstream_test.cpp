@@ -68,14 +68,14 @@ TEST_F(FreqtocvstreamDsp, ConvertsAtOneVoltPerOctave) {
     double want;
     double tolerance;
   } cases[] = {
-      {44.0f, 0.5, 2e-6},                            // 440 Hz: the coarse table
-      {4.4f, exact_volts(4.4f), 2e-6},               // 44 Hz: the fine table, about 0.1678
-      {10.0f, exact_volts(10.0), 1e-6},              // l = 8192: the formula
-      {2400.0f, exact_volts(2400.0), 1e-6},          // likewise
-      {3000.0f, exact_volts(3000.0), 1e-6},          // above the tables
+      {44.0f, 0.5, 2e-6},                    // 440 Hz: the coarse table
+      {4.4f, exact_volts(4.4f), 2e-6},       // 44 Hz: the fine table, about 0.1678
+      {10.0f, exact_volts(10.0), 1e-6},      // l = 8192: the formula
+      {2400.0f, exact_volts(2400.0), 1e-6},  // likewise
+      {3000.0f, exact_volts(3000.0), 1e-6},  // above the tables
       {FLT_MAX, exact_volts(FLT_MAX), 1e-5},
       {1000.0f, exact_volts(1000.0), 2e-6},
-      {0.01f, exact_volts(0.01f), 4e-4},             // fine table, where the curve bends most
+      {0.01f, exact_volts(0.01f), 4e-4},  // fine table, where the curve bends most
   };
   std::vector<float> in;
   for (const auto& c : cases) in.push_back(c.in);
@@ -101,6 +101,36 @@ TEST_F(FreqtocvstreamDsp, NonPositiveInitialAndRepeatedInputs) {
   for (size_t i = 5; i < 10; ++i) EXPECT_EQ(out[i], kNotPositive) << i;
 }
 
+// On a table point (f = 0) the output is the table entry itself: the formula in extended
+// precision with the reciprocal of the float ln 2, stored as a float.
+TEST_F(FreqtocvstreamDsp, TablePointsAreTheExtendedFormula) {
+  const long double ln2 = static_cast<float>(log(2.0));
+  const long double ln440 = static_cast<float>(log(440.0));
+  const struct {
+    long double step;
+    int first;
+  } ranges[] = {{0.001220703125L, 1}, {0.29296875L, 35}};  // 34 coarse steps lie below 10.0
+  int differs_unrounded = 0;  // with ln 2 and ln 440 not stored as floats
+  for (const auto& r : ranges) {
+    SCOPED_TRACE(static_cast<double>(r.step));
+    std::vector<float> in;
+    for (int n = r.first; n < 8192; ++n) in.push_back(static_cast<float>(n * r.step));
+    const std::vector<float> out = convert(in);
+    ASSERT_EQ(out.size(), in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+      const long double x = in[i];
+      const float want = static_cast<float>(((logl(10.0L * x) - ln440) * (1.0L / ln2) + 5.0) *
+                                            static_cast<long double>(0.1));
+      EXPECT_EQ(out[i], want) << "input " << in[i];
+      const float unrounded =
+          static_cast<float>(((logl(10.0L * x) - logl(440.0L)) * (1.0L / logl(2.0L)) + 5.0) *
+                             static_cast<long double>(0.1));
+      if (unrounded != want) ++differs_unrounded;
+    }
+  }
+  EXPECT_GT(differs_unrounded, 0);  // the points tell the float constants apart
+}
+
 // Between two table points the interpolation is done in truncating single precision, step for
 // step: l = s x, f = l - n, (t[n+1] - t[n]) f + t[n]. The table values come from the module itself,
 // at inputs that fall exactly on a point (f = 0 there).
@@ -117,7 +147,8 @@ TEST_F(FreqtocvstreamDsp, InterpolationTruncatesEveryStep) {
     for (int n = r.first; n < r.last; n += 97) {
       in.push_back(static_cast<float>(n * r.step));
       in.push_back(static_cast<float>((n + 1) * r.step));
-      for (double frac : {0.1, 0.37, 0.5, 0.73, 0.91}) in.push_back(static_cast<float>((n + frac) * r.step));
+      for (double frac : {0.1, 0.37, 0.5, 0.73, 0.91})
+        in.push_back(static_cast<float>((n + frac) * r.step));
     }
     const std::vector<float> out = convert(in);
     for (size_t i = 0; i < in.size(); i += 7) {
@@ -127,13 +158,19 @@ TEST_F(FreqtocvstreamDsp, InterpolationTruncatesEveryStep) {
         const float l = chop(static_cast<double>(r.scale) * x);
         const int n = static_cast<int>(l);
         const float f = chop(static_cast<double>(l) - n);
-        const float want = chop(static_cast<double>(chop(static_cast<double>(chop(static_cast<double>(t1) - t0)) * f)) + t0);
-        ASSERT_EQ(chop(static_cast<double>(r.scale) * in[i]), static_cast<float>(n)) << "point " << in[i];
+        const float want = chop(
+            static_cast<double>(chop(static_cast<double>(chop(static_cast<double>(t1) - t0)) * f)) +
+            t0);
+        ASSERT_EQ(chop(static_cast<double>(r.scale) * in[i]), static_cast<float>(n))
+            << "point " << in[i];
         EXPECT_EQ(out[j], want) << "input " << x;
         const float ln = nearest(static_cast<double>(r.scale) * x);
         const int nn = static_cast<int>(ln);
         const float fn = nearest(static_cast<double>(ln) - nn);
-        const float to_nearest = nearest(static_cast<double>(nearest(static_cast<double>(nearest(static_cast<double>(t1) - t0)) * fn)) + t0);
+        const float to_nearest =
+            nearest(static_cast<double>(
+                        nearest(static_cast<double>(nearest(static_cast<double>(t1) - t0)) * fn)) +
+                    t0);
         if (to_nearest != want) ++differs_from_nearest;
       }
     }
@@ -157,8 +194,8 @@ TEST_F(FreqtocvstreamDsp, FormulaTruncates) {
 // the largest floats and denormals take their range's path.
 TEST_F(FreqtocvstreamDsp, AnyInputStaysInsideTheTables) {
   const float tiny_step = 0.0006103515625f;  // half the fine table's step: between entries 0 and 1
-  const std::vector<float> out = convert({NAN, 44.0f, -NAN, INFINITY, FLT_MAX, 1e-45f, FLT_MIN,
-                                          tiny_step, 0.001220703125f, NAN});
+  const std::vector<float> out = convert(
+      {NAN, 44.0f, -NAN, INFINITY, FLT_MAX, 1e-45f, FLT_MIN, tiny_step, 0.001220703125f, NAN});
   ASSERT_EQ(out.size(), 10u);
   EXPECT_TRUE(isnan(out[0]));
   EXPECT_NEAR(out[1], 0.5, 2e-6);

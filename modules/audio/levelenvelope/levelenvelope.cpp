@@ -15,26 +15,26 @@
 
 namespace {
 
-#define ABOUT_TEXT                                                                             \
-  "levelenvelope v1.1\n"                                                                       \
-  "\n"                                                                                         \
-  "Tracks the envelope of the input signal. Possible uses:\n"                                  \
-  "Compressors, dynamic processors, vocoders, modulation effects, etc.\n"                      \
-  "\n"                                                                                         \
-  "Attack and Release use timecent scale, which means\n"                                       \
-  "\n"                                                                                         \
-  "    time (secs) = 2^(volts-6.666666)\n"                                                     \
-  "\n"                                                                                         \
-  "Usual range: about -4 V (0.6 ms) to 8 V (2500 ms)\n"                                        \
-  "\n"                                                                                         \
-  "There's a new Mode parameter in v1.1:\n"                                                    \
-  "    Time constant: attack/release determines the time for the signal\n"                     \
-  "        to fall back from 100% to 36.7%. This is the time constant for an RC\n"             \
-  "        circuit. This is the default.\n"                                                    \
-  "    -20 dB: attack/time determines the time for the signal to fall 20 decibels.\n"          \
-  "        This measurement is more common in compressors and RMS detectors, and the\n"        \
-  "        only difference is that the envelope is about 4.6 times faster compared to\n"       \
-  "        Time constant mode.\n"                                                              \
+#define ABOUT_TEXT                                                                       \
+  "levelenvelope v1.1\n"                                                                 \
+  "\n"                                                                                   \
+  "Tracks the envelope of the input signal. Possible uses:\n"                            \
+  "Compressors, dynamic processors, vocoders, modulation effects, etc.\n"                \
+  "\n"                                                                                   \
+  "Attack and Release use timecent scale, which means\n"                                 \
+  "\n"                                                                                   \
+  "    time (secs) = 2^(volts-6.666666)\n"                                               \
+  "\n"                                                                                   \
+  "Usual range: about -4 V (0.6 ms) to 8 V (2500 ms)\n"                                  \
+  "\n"                                                                                   \
+  "There's a new Mode parameter in v1.1:\n"                                              \
+  "    Time constant: attack/release determines the time for the signal\n"               \
+  "        to fall back from 100% to 36.7%. This is the time constant for an RC\n"       \
+  "        circuit. This is the default.\n"                                              \
+  "    -20 dB: attack/time determines the time for the signal to fall 20 decibels.\n"    \
+  "        This measurement is more common in compressors and RMS detectors, and the\n"  \
+  "        only difference is that the envelope is about 4.6 times faster compared to\n" \
+  "        Time constant mode.\n"                                                        \
   "\n" QX_FOURTH_MAKER_WEB "\n" QX_FOURTH_MAKER_EMAIL
 
 const QXPinRow kPins[] = {
@@ -49,7 +49,7 @@ constexpr int kIn = 0;
 constexpr int kOut = 3;
 constexpr int kMode = 4;
 
-constexpr float kNoValue = -999.0f;         // makes the next block compute the coefficients
+constexpr float kNoValue = -999.0f;             // makes the next block compute the coefficients
 constexpr float kTwentyDbFactor = 0.21714723f;  // 1 / ln(100): -20 dB instead of 1/e
 
 // 2^y in single precision: a polynomial for the fraction, the exponent put into the bits. For
@@ -64,9 +64,10 @@ float fastPow2(float y) {
   int32_t n = static_cast<int32_t>(down);
   if (rest > 0.5f || (rest == 0.5f && (n & 1) != 0)) ++n;
   const float f = y - static_cast<float>(n);
-  const float p =
-      ((((0.0014166667f * f + 0.009754662f) * f + 0.05549793f) * f + 0.24020216f) * f +
-       0.6931441f) * f + 1.0000002f;
+  const float p = ((((0.0014166667f * f + 0.009754662f) * f + 0.05549793f) * f + 0.24020216f) * f +
+                   0.6931441f) *
+                      f +
+                  1.0000002f;
   const uint32_t bits = static_cast<uint32_t>(n + 127) << 23;
   float scale;
   memcpy(&scale, &bits, sizeof(scale));
@@ -144,6 +145,7 @@ class Module : public QXModule_base {
   }
 
   void follow_process(int32_t buffer_offset, int32_t sample_count) {
+    // A block of no samples reads nothing: its offset may lie past the buffers.
     if (sample_count <= 0) return;
     const float a = attack_in[buffer_offset];
     if (a != last_attack) {  // a NaN always differs

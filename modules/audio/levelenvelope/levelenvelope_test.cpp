@@ -76,9 +76,9 @@ TEST_F(LevelenvelopeDsp, AttackGainIsBitExact) {
     int32_t mode;
     uint32_t gain;
   } cases[] = {
-      {-1.5f, 0, 0x3F800000u},       {-1.0000001f, 0, 0x3F800000u}, {-1.0f, 0, 0x3F67CDE7u},
-      {0.0f, 0, 0x3B16C900u},        {0.9f, 0, 0x368E0000u},        {3.0f, 0, 0xB4800000u},
-      {5.0f, 0, 0xB4800000u},        {0.0f, 1, 0x3C2CE500u},        {0.9f, 1, 0x37AC0000u},
+      {-1.5f, 0, 0x3F800000u}, {-1.0000001f, 0, 0x3F800000u}, {-1.0f, 0, 0x3F67CDE7u},
+      {0.0f, 0, 0x3B16C900u},  {0.9f, 0, 0x368E0000u},        {3.0f, 0, 0xB4800000u},
+      {5.0f, 0, 0xB4800000u},  {0.0f, 1, 0x3C2CE500u},        {0.9f, 1, 0x37AC0000u},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "attack " << c.attack << " mode " << c.mode);
@@ -134,7 +134,8 @@ TEST_F(LevelenvelopeDsp, AttackIsReadOncePerBlock) {
   host.run(128, 64);
   const std::vector<float>& a = changing.output(kOut);
   const std::vector<float>& b = steady.output(kOut);
-  EXPECT_EQ(std::vector<float>(a.begin(), a.begin() + 64), std::vector<float>(b.begin(), b.begin() + 64));
+  EXPECT_EQ(std::vector<float>(a.begin(), a.begin() + 64),
+            std::vector<float>(b.begin(), b.begin() + 64));
   EXPECT_LT(a[64] - a[63], b[64] - b[63]);  // the slower attack from the second block on
 }
 
@@ -163,6 +164,24 @@ TEST_F(LevelenvelopeDsp, DecayEndsAtZeroWithoutDenormals) {
   for (float v : out) EXPECT_TRUE(v == 0.0f || fabsf(v) >= FLT_MIN) << v;
   EXPECT_EQ(out.back(), 0.0f);
   EXPECT_GT(out[20], 0.0f);
+}
+
+// The envelope is kept across the input's stops and stream starts: after a pause the release
+// goes on from where it was (env k), not from 0.
+TEST_F(LevelenvelopeDsp, AStreamStartKeepsTheEnvelope) {
+  qx::Dsp& d = start(qx::samples({1.0f, 0.0f}), qx::constant(-1.5f), qx::constant(0.0f));
+  d.run(64);
+  d.set_state(kIn, ST_STATIC, 64);
+  d.run(64);
+  d.set_state(kIn, ST_STREAMING, 128);
+  d.run(64);
+  const std::vector<float>& out = d.output(kOut);
+  ASSERT_EQ(out.size(), 192u);
+  const uint32_t k_bits = 0x3F7F6937u;  // k of release 0.0
+  float k;
+  memcpy(&k, &k_bits, sizeof(k));
+  EXPECT_GT(out[127], 0.5f);
+  EXPECT_EQ(out[128], out[127] * k);
 }
 
 // The input going static: following goes on until a block is steady, which sends one change at
@@ -208,9 +227,9 @@ TEST_F(LevelenvelopeDsp, StatesFollowTheInputOnPinChanges) {
   m.dsp().set_state(kIn, ST_STREAMING, 64);
   m.dsp().set_state(kAttack, ST_STREAMING, 70);
   m.dsp().run(64);
-  EXPECT_EQ(qx_checks::StreamCalls(host, mark, m.number()),
-            (std::vector<std::string>{"3:ST_ONE_CHANGE@64", "3:ST_STREAMING@64",
-                                      "3:ST_STREAMING@70"}));
+  EXPECT_EQ(
+      qx_checks::StreamCalls(host, mark, m.number()),
+      (std::vector<std::string>{"3:ST_ONE_CHANGE@64", "3:ST_STREAMING@64", "3:ST_STREAMING@70"}));
 }
 
 }  // namespace

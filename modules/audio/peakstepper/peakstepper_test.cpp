@@ -63,9 +63,13 @@ TEST_F(PeakstepperDsp, StepTextOfOneSampleBins) {
   const struct {
     float sample;
     uint8_t step;
-  } kinds[] = {{0.5f, 64},  {1.0f, 128},  {3.0f, 128},  {kInf, 128},   {0.0f, 1},
-               {-0.5f, 1},  {NAN, 1},     {0.999f, 127}, {0.25f, 32},  {1.0f / 127.0f, 1} /* the float lies just below 1/127 */,
-               {-kInf, 1},  {0.0039f, 1}, {0.9999999f, 127}};
+  } kinds[] = {{0.5f, 64},       {1.0f, 128},
+               {3.0f, 128},      {kInf, 128},
+               {0.0f, 1},        {-0.5f, 1},
+               {NAN, 1},         {0.999f, 127},
+               {0.25f, 32},      {1.0f / 127.0f, 1} /* the float lies just below 1/127 */,
+               {-kInf, 1},       {0.0039f, 1},
+               {0.9999999f, 127}};
   const size_t nk = sizeof(kinds) / sizeof(kinds[0]);
   std::vector<float> samples;
   for (size_t i = 0; i < 256; ++i) samples.push_back(kinds[i % nk].sample);
@@ -95,8 +99,8 @@ TEST_F(PeakstepperDsp, TextOnlyForMoreThan256SamplesAndATriggerAtOrAboveZero) {
     float trigger;
     bool sends;
   } cases[] = {
-      {256, 0.0f, false}, {257, 0.0f, true},   {257, -0.001f, false},
-      {257, NAN, false},  {257, 0.75f, true},  {1000, -1.0f, false},
+      {256, 0.0f, false}, {257, 0.0f, true},  {257, -0.001f, false},
+      {257, NAN, false},  {257, 0.75f, true}, {1000, -1.0f, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.samples << " samples, trigger " << c.trigger);
@@ -142,13 +146,48 @@ TEST_F(PeakstepperDsp, OnlyTheChangeAfterAStreamAnalyses) {
   expect_silent_pins();
 }
 
+// What was recorded before the Trigger stream started is not analysed: the stream start begins
+// the recording again at the ring's first slot.
+TEST_F(PeakstepperDsp, RecordingStartsOverAtTheStreamStart) {
+  std::vector<float> samples(1000, 0.9f);
+  samples.resize(1000 + 257, 0.2f);
+  dsp().set_input(kAudio, qx::samples(samples));
+  dsp().open();
+  dsp().run(1000, 50);
+  stream_and_trigger(257);
+  ASSERT_EQ(dsp().texts().size(), 1u);
+  EXPECT_EQ(dsp().texts()[0].text, std::string(256, static_cast<char>(26)));  // 0.2 alone
+}
+
+// The Trigger's sample is the one at the clock of its one change, not the block's first one.
+TEST_F(PeakstepperDsp, TheTriggerIsReadAtTheClockOfTheChange) {
+  const struct {
+    float before, at;
+    bool sends;
+  } cases[] = {{-1.0f, 0.0f, true}, {0.5f, -0.001f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sends);
+    qx::Host h;
+    qx::Dsp& d = h.add(qx_test::module_path("peakstepper")).dsp();
+    std::vector<float> trigger(310, c.before);  // clocks 0 .. 309, then `at`
+    trigger.push_back(c.at);
+    d.set_input(kAudio, qx::constant(0.5f));
+    d.set_input(kTrigger, qx::samples(trigger));
+    d.open();
+    d.set_state(kTrigger, ST_STREAMING, 0);
+    d.set_state(kTrigger, ST_ONE_CHANGE, 310);  // inside the block 256 .. 319
+    d.run(384, 64);
+    EXPECT_EQ(d.texts().size(), c.sends ? 1u : 0u);
+  }
+}
+
 // One second at 44100: bins of 172 samples, 44032 analysed, the newest 68 left out.
 TEST_F(PeakstepperDsp, OneSecondGivesBinsOf172) {
   std::vector<float> samples(44100, 0.1f);
   for (size_t k = 44032; k < samples.size(); ++k) samples[k] = 0.9f;  // left out
-  samples[172 * 5 + 171] = 0.5f;                                     // last sample of bin 5
-  samples[172 * 6] = 1.0f;                                           // first sample of bin 6
-  samples[172 * 255 + 171] = 0.25f;                                  // last analysed sample
+  samples[172 * 5 + 171] = 0.5f;                                      // last sample of bin 5
+  samples[172 * 6] = 1.0f;                                            // first sample of bin 6
+  samples[172 * 255 + 171] = 0.25f;                                   // last analysed sample
   record_and_trigger(samples);
   ASSERT_EQ(dsp().texts().size(), 1u);
   const std::string& t = dsp().texts()[0].text;

@@ -158,6 +158,19 @@ TEST_F(Pulse, ANewRateTakesEffectFromTheNextTickWithoutRestartingTheCycle) {
   EXPECT_EQ(host.log().count(mark, "HOST_PIN_STATUS"), 2u);
 }
 
+TEST_F(Pulse, ARateChangeKeepsTheSamplesCountedSinceTheLastTick) {
+  qx::Dsp& d = make(1000.0f, 100);
+  d.set_float(kRate, 4.0f);  // 250 samples a tick: a tick on every third block
+  d.open();
+  Ticks t = run_blocks(d, 5, 100);
+  EXPECT_EQ(t.clocks, (std::vector<uint32_t>{200}));
+  // 200 samples counted since that tick; at 200 samples a tick the next block ticks.
+  d.set_float(kRate, 5.0f);
+  t = run_blocks(d, 3, 100);
+  EXPECT_EQ(t.clocks, (std::vector<uint32_t>{500, 700}));
+  EXPECT_EQ(t.values, (std::vector<float>{1.0f, 2.0f}));
+}
+
 TEST_F(Pulse, GuiPartIsThePlainTemplate) {
   m = &add("ratepulse");
   qx::Gui& g = m->gui();
@@ -175,6 +188,20 @@ TEST_F(Pulse, GuiPartIsThePlainTemplate) {
   g.message(1, 2);
   EXPECT_EQ(host.log().count(mark, qx::Filter().only(qx::Dir::ToHost).only(qx::Side::Gui)), 0u);
   EXPECT_EQ(g.dispatch(GUI_IDLE), 1);
+
+  // Initialise(true) and the destructor switch idle calls off too, and send nothing else.
+  for (bool close : {false, true}) {
+    mark = host.log().mark();
+    if (close)
+      g.close();
+    else
+      g.init(true);
+    const std::vector<qx::Call> off =
+        host.log().since(mark, qx::Filter().only(qx::Dir::ToHost).only(qx::Side::Gui));
+    ASSERT_EQ(off.size(), 1u) << (close ? "close" : "init(true)");
+    EXPECT_EQ(off[0].name, "GUIHOST_SET_IDLE");
+    EXPECT_EQ(off[0].index, 0);
+  }
 }
 
 }  // namespace

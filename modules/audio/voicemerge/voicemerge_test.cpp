@@ -111,6 +111,19 @@ TEST_F(Clones, OneOpeningNumbersAndSelectsForAllThroughEachClonesOwnCallback) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(copied_voice(i, 10), i + 1) << "clone " << i;
 }
 
+TEST_F(Clones, TheFirstOpeningTellsTheHostOfEveryClonesNewProcessThroughThatClone) {
+  make(3);
+  const size_t mark = host.log().mark();
+  dsp(0).open();
+  // The opener: its empty process, then its copy process; the others: their copy process.
+  for (int i = 0; i < 3; ++i) {
+    const int number = clones[static_cast<size_t>(i)]->number();
+    EXPECT_EQ(host.log().count(mark, qx::Filter("HOST_PROCESS_CHANGED").of(number)),
+              i == 0 ? 2u : 1u)
+        << "clone " << i;
+  }
+}
+
 TEST_F(Clones, ClonesSevenAndEightFallSilentAndSleep) {
   make(8);
   for (int i = 0; i < 8; ++i) dsp(i).open();

@@ -234,6 +234,26 @@ TEST_F(Overlay, ANewNagPeriodAppliesFromTheNextWait) {
   expect_turn_after(10000, true);
 }
 
+TEST_F(Overlay, ANewNagTimeAppliesFromTheNextPeriodicShow) {
+  START_AT(0, 100, 3000, 1000);
+  advance(3000);
+  EXPECT_TRUE(shown());
+  gui().set_int(kNagTime, 500);  // the running show keeps its end
+  expect_turn_after(1000, false);
+  expect_turn_after(3000, true);
+  expect_turn_after(500, false);
+}
+
+TEST_F(Overlay, InitialiseRestartsTheWaitFromItsOwnTime) {
+  START_AT(0, 100, 3000, 1000);
+  advance(2000);
+  gui().set_int(kNagPeriod, 5000);
+  gui().set_int(kNagTime, 200);
+  gui().init(true);  // at 2000 ms: the show is due at 7000 ms now
+  expect_turn_after(5000, true);
+  expect_turn_after(200, false);
+}
+
 TEST_F(Overlay, AButtonShowSuspendsThePeriodicShow) {
   START_AT(0, 100, 3000, 1000);
   gui().set_float(kButton, 1.0f);

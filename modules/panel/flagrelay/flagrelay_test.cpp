@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "module_checks.h"
 #include "qx_host.h"
 #include "qx_test_fixture.h"
@@ -19,7 +21,10 @@ TEST(Flagrelay, EntryFactsAndPins) {
        {"Output", DR_OUT, DT_BOOLEAN, nullptr, nullptr, IO_UI_COMMUNICATION, false}});
 }
 
-TEST(Flagrelay, DspPartIsThePanelStub) { qx_checks::ExpectPanelStub(kFile); }
+TEST(Flagrelay, DspPartIsThePanelStub) {
+  qx_checks::ExpectPanelStub(kFile);
+  qx_checks::ExpectStubOpenOrder(kFile, false);
+}
 
 class FlagrelayGui : public qx_test::HostTest {
  protected:
@@ -36,6 +41,33 @@ TEST_F(FlagrelayGui, InputIsCopiedToOutputAsTheRawValue) {
     gui().set_int(0, v);
     EXPECT_EQ(gui().int_value(1), gui().int_value(0)) << v;
   }
+}
+
+TEST_F(FlagrelayGui, ReadsInputThenWritesOutputAsAnInteger) {
+  gui().set_int(0, 1);
+  const size_t mark = host.log().mark();
+  gui().set_int(0, 0);
+  std::vector<qx::Call> calls =
+      host.log().since(mark, qx::Filter().only(qx::Dir::ToHost).of(m->number()));
+  ASSERT_EQ(calls.size(), 2u) << host.log().text(mark);
+  EXPECT_EQ(calls[0].name, "GUIHOST_GET_PIN_VALUE");
+  EXPECT_EQ(calls[0].index, 0);
+  EXPECT_EQ(calls[1].name, "GUIHOST_SET_PIN_VALUE");
+  EXPECT_EQ(calls[1].index, 1);
+  EXPECT_EQ(calls[1].value, 0);
+  EXPECT_EQ(calls[1].opt, 0.0f);
+  // The echo of the write (a change of "Output") reads nothing and writes nothing.
+  EXPECT_EQ(host.log().count(mark, "GUI_PIN_VALUE_CHANGE"), 2u);
+}
+
+TEST_F(FlagrelayGui, ClosingOnlyStopsIdleCalls) {
+  gui().set_int(0, 1);
+  const size_t mark = host.log().mark();
+  gui().close();
+  const std::vector<qx::Call> calls = host.log().since(mark, qx::Filter().only(qx::Dir::ToHost));
+  ASSERT_EQ(calls.size(), 1u) << host.log().text(mark);
+  EXPECT_EQ(calls[0].name, "GUIHOST_SET_IDLE");
+  EXPECT_EQ(calls[0].index, 0);
 }
 
 TEST_F(FlagrelayGui, UnchangedInputIsWrittenAgain) {

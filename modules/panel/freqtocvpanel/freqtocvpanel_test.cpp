@@ -68,6 +68,29 @@ TEST_F(FreqtocvpanelGui, NewInstanceAddsFivePinsAndSetsTheScaleList) {
   EXPECT_EQ(gui().extra_text(kScale), "1 Volt/Oct,1 Volt/kHz");
 }
 
+TEST(Freqtocvpanel, NewInstanceInitialiseOrder) {
+  qx::Host host;
+  qx::Instance& m = host.add(kFile);
+  m.dsp().open();
+  const size_t mark = host.log().mark();
+  m.gui().init(false);
+  // The pins first, then pin 0 := 0 (its echo reads pin 0), the Hz pins read (0 then 1, since 0
+  // reads 0), the choice list, and the scale read; no idle call is asked for.
+  std::vector<std::pair<std::string, intptr_t>> calls;
+  for (const qx::Call& c :
+       host.log().since(mark, qx::Filter().only(qx::Dir::ToHost).of(m.number())))
+    calls.emplace_back(c.name, c.index);
+  const std::vector<std::pair<std::string, intptr_t>> expected = {
+      {"GUIHOST_ADD_PIN", DT_FLOAT32},   {"GUIHOST_ADD_PIN", DT_FLOAT32},
+      {"GUIHOST_ADD_PIN", DT_FLOAT32},   {"GUIHOST_ADD_PIN", DT_FLOAT32},
+      {"GUIHOST_ADD_PIN", DT_CHOICE},    {"GUIHOST_SET_PIN_VALUE", kHzIn},
+      {"GUIHOST_GET_PIN_VALUE", kHzIn},  {"GUIHOST_GET_PIN_VALUE", kHzIn},
+      {"GUIHOST_GET_PIN_VALUE", kHzOut}, {"GUIHOST_SET_EXTRA_DATA", kScale},
+      {"GUIHOST_GET_PIN_VALUE", kScale},
+  };
+  EXPECT_EQ(calls, expected) << host.log().text(mark);
+}
+
 TEST_F(FreqtocvpanelGui, ReloadAddsNoPinAndWritesNothing) {
   gui().set_float(kHzIn, 330.0f);
   const size_t mark = host.log().mark();

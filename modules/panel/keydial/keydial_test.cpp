@@ -199,6 +199,21 @@ TEST_F(KeydialGui, SpringSettlesExactlyOnTheTarget) {
   EXPECT_TRUE(overshot);
 }
 
+// The spring from 0.0 to 0.5 with "Velocity" 0.1, worked by hand: the displacement grows by the
+// speed, which loses 10 per cent per call; the crossing at 0.561 keeps 0.41263 of it (-0.11182),
+// and the speed 0.0729 then turns it (-0.03892 to 0.59992, then +0.02669 to 0.57323).
+TEST_F(KeydialGui, SpringStepsByItsConstants) {
+  gui().set_int(kAnimation, 2);
+  gui().set_float(kPosition, 0.0f);
+  gui().set_int(kReset, 1);
+  const size_t mark = host.log().mark();
+  gui().idle(5);
+  const std::vector<std::string> writes = position_writes(mark);
+  const double want[] = {0.1, 0.29, 0.561, 0.59992, 0.57323};
+  ASSERT_EQ(writes.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(std::stod(writes[i]), want[i], 2e-5) << i;
+}
+
 TEST_F(KeydialGui, AnimationsWaitForTheThirdNotification) {
   qx::Instance& fresh = host.add(kFile);
   fresh.gui().set_echo(qx::Echo::Off);
@@ -467,6 +482,99 @@ TEST_F(KeydialKeys, KeyFileEdges) {
   release();
   hold("5", false);
   EXPECT_EQ(gui().float_value(kPosition), 0.5f);
+}
+
+// Every notification first queries the keys of the list and drops the answers, so a key tapped
+// and let go before the notification does not act. Ctrl is not in the list: a tap still counts.
+TEST_F(KeydialKeys, ClearingPollDropsTappedKeys) {
+  gui().set_float(kPosition, 0.42f);
+  qxp_ctl_press_key('5');
+  release();
+  EXPECT_EQ(gui().float_value(kPosition), 0.42f);
+  hold("5");  // held through the notification: it acts
+  release();
+  hold("5", false);
+  EXPECT_EQ(gui().float_value(kPosition), 0.5f);
+
+  qxp_ctl_press_key(kCtrl);
+  rand_next(125);
+  gui().set_int(kReset, 1);  // handled as "Randomize", which reads 0
+  EXPECT_EQ(gui().float_value(kPosition), 0.125f);
+}
+
+// An "Animation" value beyond snap, glide and spring: moves by keys and buttons do nothing, the
+// "Paste" button still empties the buffer, and a double click writes its value at once.
+TEST_F(KeydialKeys, UnknownAnimationMovesOnlyByDoubleClick) {
+  gui().set_int(kAnimation, 3);
+  gui().set_float(kPosition, 0.25f);
+  gui().set_int(kCopy, 0);
+  ASSERT_EQ(gui().float_value(kHasBuffer), 1.0f);
+  gui().set_float(kPosition, 0.42f);
+  size_t mark = host.log().mark();
+  gui().set_int(kReset, 1);
+  hold("5");
+  release();
+  hold("5", false);
+  gui().set_int(kPaste, 0);
+  EXPECT_EQ(position_writes(mark), std::vector<std::string>{});
+  EXPECT_EQ(gui().float_value(kHasBuffer), 0.0f);
+  EXPECT_FALSE(gui().idle_on());
+  gui().set_int(kPaste, 0);  // emptied: nothing either
+  EXPECT_EQ(gui().float_value(kPosition), 0.42f);
+
+  qxp_ctl_advance_clock(100);  // within 200 ms of the last release: a double click
+  mark = host.log().mark();
+  gui().set_int(kMouseDown, 0);
+  EXPECT_EQ(position_writes(mark), std::vector<std::string>{"0.500000"});
+  EXPECT_FALSE(gui().idle_on());
+}
+
+// The paste key needs "Has Buffer" 1.0 and a full buffer; otherwise a chosen value moves.
+TEST_F(KeydialKeys, PasteKeyWithAnEmptyBufferYieldsToAValueKey) {
+  gui().set_float(kHasBuffer, 1.0f);  // set on the panel, the buffer still empty
+  gui().set_float(kPosition, 0.42f);
+  hold("V3");
+  release();
+  hold("V3", false);
+  EXPECT_EQ(gui().float_value(kPosition), 0.3f);
+  EXPECT_EQ(gui().float_value(kHasBuffer), 1.0f);
+
+  hold("C");
+  press();  // copies 0.3
+  hold("C", false);
+  gui().set_float(kPosition, 0.42f);
+  hold("V3");
+  release();  // the paste wins over the value key
+  hold("V3", false);
+  EXPECT_EQ(gui().float_value(kPosition), 0.3f);
+  EXPECT_EQ(gui().float_value(kHasBuffer), 0.0f);
+  gui().set_float(kPosition, 0.42f);
+  hold("V7");
+  release();  // "Has Buffer" 0: the value key
+  hold("V7", false);
+  EXPECT_EQ(gui().float_value(kPosition), 0.7f);
+}
+
+// Every Initialise loads the key list, whatever its flag.
+TEST_F(KeydialKeys, InitialiseReloadsTheKeyFile) {
+  const std::string space = " ";  // VK_SPACE, a key the default list does not hold
+  for (bool flag : {true, false}) {
+    SCOPED_TRACE(flag);
+    qx_test::TempFolder::write(key_file, space);
+    gui().init(flag);
+    gui().set_float(kPosition, 0.42f);
+    hold(space);
+    release();
+    hold(space, false);
+    EXPECT_EQ(gui().float_value(kPosition), 0.1f);  // the key of position 0 now
+    std::remove(key_file.c_str());
+    gui().init(flag);  // no file: the default list again
+    gui().set_float(kPosition, 0.42f);
+    hold(space);
+    release();
+    hold(space, false);
+    EXPECT_EQ(gui().float_value(kPosition), 0.42f);
+  }
 }
 
 }  // namespace

@@ -86,6 +86,24 @@ TEST_F(NumberselectorGui, RightToLeftChoiceGivesTheOutputToTheNewInputAndZeroesT
   EXPECT_EQ(ValueWrites(mark), (Writes{{kIn0, 0.0f}, {kIn1, 0.0f}, {kIn2, 4.0f}, {kIn3, 0.0f}}));
 }
 
+// Each write of a right-to-left pass raises the skip for its own notice; a write the host does
+// not answer leaves it raised, and the next notice of the output or an input is the one skipped.
+TEST_F(NumberselectorGui, AnUnansweredRightToLeftWriteSkipsTheNextValueNotice) {
+  Start();
+  gui().set_bool(kRightToLeft, true);
+  gui().set_float(kOut, 4.0f);  // choice 0: goes to pin 3
+  gui().set_echo(qx::Echo::Off);
+  gui().set_int(kChoice, 1);
+  EXPECT_EQ(gui().float_value(kIn1), 4.0f);
+  gui().set_echo(qx::Echo::Normal);
+  size_t mark = host.log().mark();
+  gui().set_float(kOut, 5.0f);  // skipped: it clears the skip
+  EXPECT_TRUE(ValueWrites(mark).empty());
+  mark = host.log().mark();
+  gui().set_float(kOut, 6.0f);
+  EXPECT_EQ(ValueWrites(mark), (Writes{{kIn1, 6.0f}}));
+}
+
 TEST_F(NumberselectorGui, RestoredInstanceWithRightToLeftPassesTheOutputInPinOrder) {
   Start(7);  // n = 3
   gui().set_bool(kRightToLeft, true);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "QXModuleMain.h"
+#include "number_text.h"
 #include "pinless_stub.h"
 #include "qx_about.h"
 #include "third_maker_gui.h"
@@ -179,9 +180,9 @@ class GuiModule : public QXThirdMakerGui {
   }
 
   // strtod's longest number prefix after leading blanks; 0 without one. Stored as a 32-bit
-  // float (a value past the float range becomes an infinity).
+  // float, rounded to nearest (a value past the float range becomes an infinity).
   static float readNumber(const std::string& text) {
-    return static_cast<float>(strtod(text.c_str(), nullptr));
+    return qx_to_float(strtod(text.c_str(), nullptr));
   }
 
   // The first pair in list order that matches x exactly; x itself when none does.

@@ -88,6 +88,22 @@ TEST_F(PositionflagsGui, SelectionByPositionFollowsTheFloatAccumulator) {
   }
 }
 
+// A position far above 1 is at least every accumulator value, so it picks 1 plus their number:
+// the last flag where the final sum lands on 1 as a float, the one before it where it lands just
+// above.
+TEST_F(PositionflagsGui, HowManyFlagsAPositionCanReachDependsOnTheFloatSums) {
+  const struct {
+    int n;
+    int highest;
+  } cases[] = {{3, 3},   {4, 3},   {5, 5},   {6, 5},   {7, 6},   {8, 7},   {9, 9},   {10, 9},
+               {11, 10}, {12, 12}, {13, 13}, {14, 13}, {15, 14}, {16, 15}, {17, 17}, {20, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    Start(c.n);
+    EXPECT_EQ(Selected(2.0f, c.n), c.highest);
+  }
+}
+
 TEST_F(PositionflagsGui, SettingAFlagMovesThePosition) {
   struct Case {
     int n;

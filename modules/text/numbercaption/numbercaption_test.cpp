@@ -2,6 +2,7 @@
 #include <math.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,24 @@ class Caption : public qx_test::HostTest {
     return gui().text(kOutA);
   }
   void show(int pin, float value) { gui().set_float(pin, value); }
+  // The calls instance `g` made to the host since `mark` while handling the host's own call (the
+  // handling of the echoes of its writes left out), as "NAME index".
+  std::vector<std::string> calls_since(size_t mark, const qx::Instance& g) {
+    const std::vector<qx::Call> all =
+        host.log().since(mark, qx::Filter().only(qx::Dir::ToHost).of(g.number()));
+    std::vector<std::string> out;
+    if (all.empty()) return out;
+    int top = all[0].depth;
+    for (const qx::Call& c : all) top = std::min(top, c.depth);
+    for (const qx::Call& c : all) {
+      if (c.depth == top) out.push_back(c.name + " " + std::to_string(c.index));
+    }
+    return out;
+  }
   qx::Instance* m = nullptr;
 };
+
+using Calls = std::vector<std::string>;
 
 TEST_F(Caption, InitialiseFillsEmptyListsAndTheDefaultText) {
   for (int pin : {kPre, kPost, kDecimals}) EXPECT_EQ(gui().text(pin), kSixteenCommas) << pin;
@@ -84,6 +101,73 @@ TEST_F(Caption, InitialiseFillsEmptyListsAndTheDefaultText) {
   gui().init(true);
   EXPECT_EQ(host.log().count(mark, "GUIHOST_SET_PIN_TEXT"), 0u);
   EXPECT_EQ(gui().text(kPost), "");
+}
+
+TEST_F(Caption, InitialiseWritesItsDefaultsInOrder) {
+  qx::Instance& fresh = host.add(kFile, 0, qx::Parts::Both);
+  const size_t mark = host.log().mark();
+  fresh.gui().init(false);
+  EXPECT_EQ(calls_since(mark, fresh),
+            (Calls{"GUIHOST_SET_IDLE 0", "GUIHOST_GET_PIN_TEXT 0", "GUIHOST_SET_PIN_TEXT 0",
+                   "GUIHOST_GET_PIN_TEXT 1", "GUIHOST_SET_PIN_TEXT 1", "GUIHOST_GET_PIN_TEXT 2",
+                   "GUIHOST_SET_PIN_TEXT 2", "GUIHOST_GET_PIN_TEXT 22", "GUIHOST_SET_PIN_TEXT 22"}))
+      << host.log().text(mark);
+  // The echo of the default text is a change of "Default Text": with the lists filled by then,
+  // it shows the default text on both outputs.
+  EXPECT_EQ(qx_checks::TextWritesSince(host, fresh, mark),
+            (qx_checks::TextWrites{{0, kSixteenCommas},
+                                   {1, kSixteenCommas},
+                                   {2, kSixteenCommas},
+                                   {22, "default text"},
+                                   {3, "default text"},
+                                   {4, "default text"}}));
+  EXPECT_FALSE(fresh.gui().idle_on());
+}
+
+TEST_F(Caption, HandlersReadAndWriteInTheirOrder) {
+  lists("a", "b", "0");
+  gui().set_int(kTimeOut, 2);
+  const Calls reads = {"GUIHOST_GET_PIN_TEXT 0", "GUIHOST_GET_PIN_TEXT 1", "GUIHOST_GET_PIN_TEXT 2",
+                       "GUIHOST_GET_PIN_TEXT 22"};
+  auto then = [&reads](const Calls& rest) {
+    Calls all = reads;
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+  };
+  size_t mark = host.log().mark();
+  show(kFirstValue + 3, 1.0f);
+  EXPECT_EQ(calls_since(mark, *m), then({"GUIHOST_GET_PIN_VALUE 9", "GUIHOST_SET_PIN_TEXT 3",
+                                         "GUIHOST_SET_PIN_TEXT 4", "GUIHOST_SET_IDLE 1"}));
+  mark = host.log().mark();
+  gui().set_int(kClear, 0);
+  EXPECT_EQ(calls_since(mark, *m),
+            then({"GUIHOST_GET_PIN_VALUE 5", "GUIHOST_SET_PIN_TEXT 3", "GUIHOST_SET_PIN_TEXT 4"}));
+  mark = host.log().mark();
+  gui().set_text(kDefault, "rest");
+  EXPECT_EQ(calls_since(mark, *m), then({"GUIHOST_SET_PIN_TEXT 3", "GUIHOST_SET_PIN_TEXT 4"}));
+
+  // Idle calls read "Time-Out" twice (the test, then the modulo step); the last one stops idle
+  // calls before it reads and writes the default text.
+  const Calls counting = {"GUIHOST_GET_PIN_VALUE 23", "GUIHOST_GET_PIN_VALUE 23"};
+  for (int call = 1; call <= 2; ++call) {
+    mark = host.log().mark();
+    ASSERT_EQ(gui().idle(1), 1);
+    EXPECT_EQ(calls_since(mark, *m), counting) << call;
+  }
+  mark = host.log().mark();
+  ASSERT_EQ(gui().idle(1), 1);
+  Calls last = counting;
+  for (const char* c : {"GUIHOST_SET_IDLE 0", "GUIHOST_GET_PIN_TEXT 22", "GUIHOST_SET_PIN_TEXT 3",
+                        "GUIHOST_SET_PIN_TEXT 4"})
+    last.push_back(c);
+  EXPECT_EQ(calls_since(mark, *m), last);
+  EXPECT_FALSE(gui().idle_on());
+
+  gui().set_int(kTimeOut, 0);
+  show(kFirstValue, 1.0f);
+  mark = host.log().mark();
+  ASSERT_EQ(gui().idle(1), 1);
+  EXPECT_EQ(calls_since(mark, *m), (Calls{"GUIHOST_GET_PIN_VALUE 23", "GUIHOST_SET_IDLE 0"}));
 }
 
 struct LabelCase {

@@ -71,6 +71,16 @@ TEST_F(StepdecoderGui, TheFirstInputChangeIsSkippedAndTheSameTextThenDecoded) {
   for (int g = 1; g <= 8; ++g) EXPECT_EQ(gui().text(g).substr(0, 10), "0.50,0.50,") << g;
 }
 
+// Only an INPUT notification uses up the skip: changes of the output pins before it do not.
+TEST_F(StepdecoderGui, OutputChangesDoNotUseUpTheSkip) {
+  gui().set_text(3, "anything at all, longer than sixteen");
+  const size_t mark = host.log().mark();
+  gui().set_text(kInput, std::string(kStepCount, '\x80'));
+  EXPECT_EQ(host.log().count(mark, "GUIHOST_SET_PIN_TEXT"), 0u);
+  gui().set_text(kInput, std::string(kStepCount, '\x80'));
+  EXPECT_EQ(gui().text(8).substr(0, 5), "1.00,");
+}
+
 TEST_F(StepdecoderGui, TextsOfSixteenCharactersOrFewerAreIgnored) {
   wake();
   gui().set_text(kInput, std::string(kStepCount, '\x80'));
