@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "label_checks.h"
 #include "module_checks.h"
 #include "qx_host.h"
 #include "qx_test_fixture.h"
@@ -31,17 +32,14 @@ const std::string kSixteenCommas(16, ',');
 TEST(Numbercaption, EntryFactsAndPins) {
   qx_checks::ExpectFirstMakerEntry(kFile, "numbercaption", nullptr, true);
   const int32_t ui = IO_UI_COMMUNICATION;
-  std::vector<qx_checks::PinRow> rows = {
-      {"Pre String", DR_INPUT, DT_STRING, nullptr, nullptr, ui, false},
-      {"Post String", DR_INPUT, DT_STRING, nullptr, nullptr, ui, false},
-      {"Decimals", DR_INPUT, DT_STRING, nullptr, nullptr, ui, false},
-      {"Output", DR_INPUT, DT_STRING, nullptr, nullptr, ui, false},
-      {"Output", DR_OUT, DT_STRING, nullptr, nullptr, ui, false},
-      {"Clear", DR_OUT, DT_BOOLEAN, nullptr, nullptr, ui, false}};
-  for (int i = 0; i < 16; ++i)
-    rows.push_back({"Float", DR_OUT, DT_FLOAT32, nullptr, nullptr, ui, false});
-  rows.push_back({"Default Text", DR_INPUT, DT_STRING, nullptr, nullptr, ui, false});
-  rows.push_back({"Time-Out", DR_INPUT, DT_INT32, nullptr, nullptr, ui, false});
+  const std::vector<qx_checks::PinRow> rows = qx_checks::LabelPinRows(
+      {{"Pre String", DR_INPUT, DT_STRING, nullptr, nullptr, ui, false},
+       {"Post String", DR_INPUT, DT_STRING, nullptr, nullptr, ui, false},
+       {"Decimals", DR_INPUT, DT_STRING, nullptr, nullptr, ui, false},
+       {"Output", DR_INPUT, DT_STRING, nullptr, nullptr, ui, false},
+       {"Output", DR_OUT, DT_STRING, nullptr, nullptr, ui, false},
+       {"Clear", DR_OUT, DT_BOOLEAN, nullptr, nullptr, ui, false}},
+      {"Float", DR_OUT, DT_FLOAT32, nullptr, nullptr, ui, false});
   qx::Host host;
   qx_checks::ExpectPinTable(host.add(kFile), rows);
 }
