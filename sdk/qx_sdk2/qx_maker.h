@@ -20,20 +20,84 @@ struct QXEntryVariant {
 };
 
 namespace qx {
-constexpr QXEntryVariant first_maker{2230,  true,  false, false, true, true,
-                                     false, false, 8,     1002,  false};
-constexpr QXEntryVariant peakstepper_entry{2230,  true,  false, false, false, false,
-                                           false, false, 8,     1002,  false};
+// Spells an entry variant out by name: each setter is named as the field it sets. A choice a
+// variant does not name is off (the revision not written, no flag word, the module name as
+// identifier, the stub's process installed before its pins open, a fresh pin handle for each
+// change); every variant names both process-info values.
+class EntryVariant {
+ public:
+  using V = QXEntryVariant;
+  constexpr EntryVariant sdk_revision(int32_t r) const { return set(&V::sdk_revision, r); }
+  constexpr EntryVariant revision_first(bool on = true) const {
+    return set(&V::revision_first, on);
+  }
+  constexpr EntryVariant revision_again(bool on = true) const {
+    return set(&V::revision_again, on);
+  }
+  constexpr EntryVariant revision_with_flags(bool on = true) const {
+    return set(&V::revision_with_flags, on);
+  }
+  constexpr EntryVariant write_module_flags(bool on = true) const {
+    return set(&V::write_module_flags, on);
+  }
+  constexpr EntryVariant write_extra_flags(bool on = true) const {
+    return set(&V::write_extra_flags, on);
+  }
+  constexpr EntryVariant formatted_id(bool on = true) const { return set(&V::formatted_id, on); }
+  constexpr EntryVariant stub_opens_first(bool on = true) const {
+    return set(&V::stub_opens_first, on);
+  }
+  constexpr EntryVariant info_reference_size(int32_t n) const {
+    return set(&V::info_reference_size, n);
+  }
+  constexpr EntryVariant info_layout_code(int32_t n) const { return set(&V::info_layout_code, n); }
+  constexpr EntryVariant static_pin_on_change(bool on = true) const {
+    return set(&V::static_pin_on_change, on);
+  }
+  constexpr operator QXEntryVariant() const { return m_variant; }
+
+ private:
+  template <typename T>
+  constexpr EntryVariant set(T V::*field, T value) const {
+    EntryVariant next = *this;
+    next.m_variant.*field = value;
+    return next;
+  }
+
+  QXEntryVariant m_variant{};
+};
+
+// The variants, grouped as the entry table reads: the revision and when it is written, the flag
+// words, the identifier; then the stub's order, the process-info values and the pin handle.
+// clang-format off
+constexpr QXEntryVariant first_maker = EntryVariant()
+    .sdk_revision(2230).revision_first()
+    .write_module_flags().write_extra_flags()
+    .info_reference_size(8).info_layout_code(1002);
+constexpr QXEntryVariant peakstepper_entry = EntryVariant()
+    .sdk_revision(2230).revision_first()
+    .info_reference_size(8).info_layout_code(1002);
+// Written only with the flag words, the revision stays out of the record for an index that names
+// no type.
 constexpr QXEntryVariant second_maker(int32_t revision) {
-  return QXEntryVariant{revision, false, false, true, false,           true,
-                        true,     true,  16,    0,    revision == 2190};
+  return EntryVariant()
+      .sdk_revision(revision).revision_with_flags()
+      .write_extra_flags()
+      .formatted_id()
+      .stub_opens_first()
+      .info_reference_size(16).info_layout_code(0)
+      .static_pin_on_change(revision == 2190);
 }
-constexpr QXEntryVariant freqtocvstream_entry{2230,  true,  false, false, false, false,
-                                              false, false, 16,    0,     false};
-constexpr QXEntryVariant third_maker{2230,  true,  true, false, false, false,
-                                     false, false, 16,   0,     false};
-constexpr QXEntryVariant fourth_maker{2230,  true,  false, false, false, false,
-                                      false, false, 16,    0,     false};
+constexpr QXEntryVariant freqtocvstream_entry = EntryVariant()
+    .sdk_revision(2230).revision_first()
+    .info_reference_size(16).info_layout_code(0);
+constexpr QXEntryVariant third_maker = EntryVariant()
+    .sdk_revision(2230).revision_first().revision_again()
+    .info_reference_size(16).info_layout_code(0);
+constexpr QXEntryVariant fourth_maker = EntryVariant()
+    .sdk_revision(2230).revision_first()
+    .info_reference_size(16).info_layout_code(0);
+// clang-format on
 }  // namespace qx
 
 // The variant of the deliverable this code is linked into.
