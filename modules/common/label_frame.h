@@ -7,20 +7,7 @@
 #include <string>
 
 #include "QXGuiTemplate.h"
-
-// Where a label finds its pins.
-struct QxLabelPins {
-  int lists[3];      // lists that must all be non-empty, read in this order
-  int list_count;    // 2 or 3
-  int output_first;  // output pair, written in this order
-  int output_second;
-  int clear;        // "Clear"
-  int first_value;  // value pins first_value .. last_value
-  int last_value;
-  int position_offset;  // position k of value pin p is p - position_offset
-  int default_text;     // "Default Text"
-  int time_out;         // "Time-Out", in idle calls
-};
+#include "label_pins.h"
 
 class QxLabelGui : public QXGuiTemplate {
  public:

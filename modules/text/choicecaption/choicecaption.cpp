@@ -21,7 +21,7 @@ constexpr QXPinRow kHead[] = {
 constexpr auto kPins =
     qx_label_pin_table(kHead, {"Float", DR_OUT, DT_FLOAT32, nullptr, nullptr, kPanel});
 
-constexpr QxLabelPins kLabelPins{{0, 1, 2}, 3, 3, 4, 5, 6, 21, 5, 22, 23};
+constexpr QxLabelPins kLabelPins = QxLabelPinRoles(kHead).lists(0, 1, 2).outputs(3, 4).clear(5);
 
 using Module = QXPanelStubFor<kPins>;
 

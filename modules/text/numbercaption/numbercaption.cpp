@@ -5,6 +5,7 @@
 #include "comma_list.h"
 #include "decimal_cut.h"
 #include "label_frame.h"
+#include "label_pins.h"
 #include "number_text.h"
 #include "qx_about.h"
 #include "qx_text.h"
@@ -12,38 +13,18 @@
 namespace {
 
 constexpr int32_t kPanel = IO_UI_COMMUNICATION;
-#define QX_FLOAT_PIN \
-  { "Float", DR_OUT, DT_FLOAT32, nullptr, nullptr, kPanel }
-
-const QXPinRow kPins[] = {
+constexpr QXPinRow kHead[] = {
     {"Pre String", DR_INPUT, DT_STRING, nullptr, nullptr, kPanel},
     {"Post String", DR_INPUT, DT_STRING, nullptr, nullptr, kPanel},
     {"Decimals", DR_INPUT, DT_STRING, nullptr, nullptr, kPanel},
     {"Output", DR_INPUT, DT_STRING, nullptr, nullptr, kPanel},
     {"Output", DR_OUT, DT_STRING, nullptr, nullptr, kPanel},
     {"Clear", DR_OUT, DT_BOOLEAN, nullptr, nullptr, kPanel},
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    QX_FLOAT_PIN,
-    {"Default Text", DR_INPUT, DT_STRING, nullptr, nullptr, kPanel},
-    {"Time-Out", DR_INPUT, DT_INT32, nullptr, nullptr, kPanel},
 };
-#undef QX_FLOAT_PIN
+constexpr auto kPins =
+    qx_label_pin_table(kHead, {"Float", DR_OUT, DT_FLOAT32, nullptr, nullptr, kPanel});
 
-constexpr QxLabelPins kLabelPins{{0, 1, 2}, 3, 3, 4, 5, 6, 21, 5, 22, 23};
+constexpr QxLabelPins kLabelPins = QxLabelPinRoles(kHead).lists(0, 1, 2).outputs(3, 4).clear(5);
 
 // The "%f" text of `value` cut after `decimals` decimals; nothing for a negative count.
 std::string number_text(float value, int decimals) {

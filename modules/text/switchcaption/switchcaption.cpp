@@ -19,8 +19,7 @@ constexpr QXPinRow kHead[] = {
 constexpr auto kPins =
     qx_label_pin_table(kHead, {"Bool", DR_OUT, DT_BOOLEAN, nullptr, nullptr, kPanel});
 
-// Two lists only: the third slot is unused.
-constexpr QxLabelPins kLabelPins{{0, 1, -1}, 2, 2, 3, 4, 5, 20, 4, 21, 22};
+constexpr QxLabelPins kLabelPins = QxLabelPinRoles(kHead).lists(0, 1).outputs(2, 3).clear(4);
 
 using Module = QXPanelStubFor<kPins>;
 
