@@ -40,8 +40,7 @@ struct QxLabelPins {
 // The roles of the pins of a table built by qx_label_pin_table from `head`: the value pins,
 // "Default Text" and "Time-Out" follow the head, the first value pin at position 1. The
 // deliverable names the roles of its head rows:
-//   constexpr QxLabelPins kLabelPins = QxLabelPinRoles(kHead).lists(0, 1, 2).outputs(3,
-//   4).clear(5);
+//   QxLabelPinRoles(kHead).lists(0, 1, 2).outputs(3, 4).clear(5)
 class QxLabelPinRoles {
  public:
   template <size_t H>
