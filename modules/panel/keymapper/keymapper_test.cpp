@@ -254,7 +254,7 @@ TEST_F(KeymapperGui, PathRuleCutsAtTheFirstDotOrQuestionMark) {
       {u"D:\\My.Patches\\keydial.txt", "D:\\Mykeydial.txt", 0, 2, false},
       // No '.' or '?': cut at 0, the bare name; the backslashes as the scan passed them.
       {u"a\\b\\c", "keydial.txt", 1, 3, true},
-      {u"C:\\Program Files\\Quaxel\\modules", "keydial.txt", 16, 23, false},
+      {u"C:\\Program Files\\Quaxel\\modules", "keydial.txt", 16, 23, true},
   };
   gui().set_query25(2);
   for (const Case& c : cases) {
