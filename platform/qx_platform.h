@@ -10,6 +10,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <time.h>
 
 #include "qx_types.h"
@@ -80,10 +81,16 @@ QXP_API int64_t qxp_time(void);
 QXP_API int qxp_localtime(int64_t t, struct tm* out);
 // strftime on a local time: the length written without the NUL, 0 when it does not fit cap.
 // Off Windows the stand-in's own, independent of locale and TZ, in the Windows C runtime's "C"
-// locale forms: %a %A %b %B %c %d %H %I %j %m %M %p %S %U %w %W %x %X %y %Y %Z %%, with the '#'
-// flag (no leading zeros; long %c and %x). %c is "%m/%d/%y %H:%M:%S", %x "%m/%d/%y",
-// %X "%H:%M:%S"; %Z is "UTC" or the stand-in's offset as "+0100". Other conversions fail (0).
+// locale forms: %a %A %b %B %c %d %H %I %j %m %M %p %S %U %w %W %x %X %y %Y %z %Z %%, with the
+// '#' flag (no leading zeros; long %c and %x). %c is "%m/%d/%y %H:%M:%S", %x "%m/%d/%y",
+// %X "%H:%M:%S"; %Z is "UTC" or the stand-in's offset as "+0100", and %z the same as %Z (the
+// Windows runtime gives the zone name for both). Other conversions fail (0).
 QXP_API size_t qxp_strftime(char* dst, size_t cap, const char* format, const struct tm* t);
+
+// fopen as the host platform's C runtime: the file at `path` opened with `mode`, or null (also
+// for a null path or mode). A folder never opens, as on Windows; off Windows, where the C library
+// opens a folder for reading, the stand-in refuses it with EACCES.
+QXP_API FILE* qxp_fopen(const char* path, const char* mode);
 
 // Floating-point control word in the host platform's _controlfp form: bits of `value` under
 // `mask` are set; the result is the word afterwards. QXP_RC_* are the rounding-control values.

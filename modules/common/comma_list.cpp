@@ -1,5 +1,7 @@
 #include "comma_list.h"
 
+#include "qx_text.h"
+
 std::string qx_list_element(const std::string& list, int k, size_t limit) {
   if (k < 1) return std::string();
   size_t start = 0;
@@ -11,5 +13,5 @@ std::string qx_list_element(const std::string& list, int k, size_t limit) {
   size_t end = list.find(',', start);
   if (end == std::string::npos) end = list.size();
   const size_t length = end - start;
-  return list.substr(start, length < limit ? length : limit);
+  return qx_substr(list, start, length < limit ? length : limit);
 }

@@ -5,15 +5,8 @@
 
 #include <stdint.h>
 
+#include "clock_wrap.h"
 #include "qx_platform.h"
-
-// Milliseconds from `then` to `now` as a signed 32-bit difference, formed with wrapping
-// arithmetic, so a clock that wraps between the two readings gives the true short interval.
-inline int32_t qx_clock_since(int32_t now, int32_t then) {
-  const uint32_t d = static_cast<uint32_t>(now) - static_cast<uint32_t>(then);
-  return d <= static_cast<uint32_t>(INT32_MAX) ? static_cast<int32_t>(d)
-                                               : -static_cast<int32_t>(~d) - 1;
-}
 
 // A click now: reads the clock, makes the reading the new reference in `last_click` and returns
 // the milliseconds since the previous reference.

@@ -26,11 +26,14 @@ const char* qx_key_list(int32_t layout);
 
 // A key file path and what the scan of the host's answer found on the way.
 struct QxKeyFilePath {
-  std::string path;            // at most QX_KEY_PATH_LIMIT characters
-  int32_t cut = 0;             // position of the first '.' or '?' of the answer, else 0
-  int32_t last_backslash = 0;  // positions of the last two backslashes before the cut
+  std::string path;  // at most QX_KEY_PATH_LIMIT characters
+  int32_t cut = 0;   // position of the first '.' or '?' of the answer, else 0
+  // Positions of the last two backslashes the scan passed, and their count. The scan stops at the
+  // first '.' or '?', or at the end of an answer without one (cut 0), so there they may lie past
+  // the cut, outside the path.
+  int32_t last_backslash = 0;
   int32_t second_last_backslash = 0;
-  int32_t backslashes = 0;  // backslashes found before the cut
+  int32_t backslashes = 0;
 };
 
 // Asks the host for the file's path (GUIHOST_FIND_FILE with the wide name and a zeroed buffer

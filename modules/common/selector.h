@@ -4,7 +4,8 @@
 // changes, "Right to Left" (pin 2) decides which side wins: off, the newly chosen input goes to
 // the output; on, the output goes to the newly chosen input and every other input is cleared.
 // The choice list of "Choice" is its extra text, or a numbered list built from the input count
-// while that text is empty. Inside the host's editor the part asks for idle calls to follow
+// while that text is empty or itself a numbered list ("0", "0,1", "0,1,2", ...), such as a
+// restored instance finds stored. Inside the host's editor the part asks for idle calls to follow
 // changes of the input count.
 //
 // The deliverables differ only in what their pins carry; Slot gives that:
@@ -47,6 +48,16 @@ class QxSelectorBase : public QXGUI_base {
     return list;
   }
 
+  // Whether `text` is a numbered list, whoever set it: the list of some count, or, where the read
+  // cut it at kExtraCapacity - 1 bytes, the start of one.
+  static bool IsNumberedList(const std::string& text) {
+    std::string list = "0";
+    for (int i = 1; list.size() < text.size(); ++i) list += "," + std::to_string(i);
+    if (list == text) return true;
+    return text.size() == static_cast<size_t>(kExtraCapacity - 1) &&
+           list.compare(0, text.size(), text) == 0;
+  }
+
  protected:
   enum { kOut = 0, kChoice = 1, kRightToLeft = 2, kFirstInput = 3 };
   static constexpr int kExtraCapacity = 1024;  // units of the choice-list read, its NUL included
@@ -68,23 +79,15 @@ class QxSelectorBase : public QXGUI_base {
     return std::string(narrow);
   }
 
-  // Sets the choice list again: the extra text of "Choice" where it has one, else the numbered
-  // list of the current input count. The numbered list this part set reads back as the extra
-  // text; it is recognised, so that it still follows the input count.
+  // Sets the choice list again: the extra text of "Choice" where it has one of its own, else the
+  // numbered list of the current input count. A numbered list reads back as the extra text, the
+  // one this part set and one stored with a patch alike; it is known by its form, so that the
+  // list still follows the input count after a reload.
   void RefreshChoiceList() {
     const std::string text = ReadChoiceText();
-    const bool own =
-        !m_numbered_list.empty() && text == m_numbered_list.substr(0, kExtraCapacity - 1);
-    if (!text.empty() && !own) {
-      m_choice_list = text;
-      m_numbered_list.clear();
-      CallHost(GUIHOST_SET_EXTRA_DATA, kChoice, 0, const_cast<char*>(text.c_str()), 0.0f);
-    } else {
-      m_choice_list.clear();
-      m_numbered_list = NumberedList(m_input_count);
-      CallHost(GUIHOST_SET_EXTRA_DATA, kChoice, 0, const_cast<char*>(m_numbered_list.c_str()),
-               0.0f);
-    }
+    const std::string list =
+        text.empty() || IsNumberedList(text) ? NumberedList(m_input_count) : text;
+    CallHost(GUIHOST_SET_EXTRA_DATA, kChoice, 0, const_cast<char*>(list.c_str()), 0.0f);
   }
 
   // Idle calls are wanted only inside the host's editor, told by its executable in the process.
@@ -95,12 +98,10 @@ class QxSelectorBase : public QXGUI_base {
     }
   }
 
-  std::string m_choice_list;    // the extra text last taken; empty while the numbered list is used
-  std::string m_numbered_list;  // the numbered list last set; empty while m_choice_list is used
-  int m_choice = 0;             // the chosen input
-  int m_input_count = 0;        // inputs last counted
-  bool m_skip_next = false;     // the next notice of pin 0 or an input is a pass's own write
-  int m_right_to_left = 0;      // "Right to Left" last read
+  int m_choice = 0;          // the chosen input
+  int m_input_count = 0;     // inputs last counted
+  bool m_skip_next = false;  // the next notice of pin 0 or an input is a pass's own write
+  int m_right_to_left = 0;   // "Right to Left" last read
 };
 
 template <class Slot>

@@ -157,6 +157,7 @@ bool convert(Out& out, char c, bool alt, const struct tm& t) {
     case 'Y':
       out.number(year, 1, alt);
       return true;
+    case 'z':  // the target runtime gives the zone name for %z as for %Z
     case 'Z': {
       const int32_t off = qxp_standin::utc_offset();
       if (off == 0) {

@@ -112,6 +112,9 @@ TEST_F(Calendar, StrftimeConversions) {
       {"%Z", leap_day, 3600, "+0100"},
       {"%Z", leap_day, -(5 * 3600 + 30 * 60), "-0530"},
       {"%H:%M %Z", leap_day, 19800, "18:35 +0530"},
+      {"%z|%Z", leap_day, 0, "UTC|UTC"},  // %z is the zone name too, as on the target
+      {"%z", leap_day, -(5 * 3600 + 30 * 60), "-0530"},
+      {"%#z", leap_day, 3600, "+0100"},
       {"%Y", -62135596800, 0, "1"},
       {"", leap_day, 0, ""},
   };

@@ -1,13 +1,14 @@
 // The platform facilities on Windows: the system's own, with the few adjustments the
 // module-facing contracts of qx_platform.h add (the always-terminated ANSI output).
 #include <float.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 #include <windows.h>
 
 #include "qx_platform.h"
-#include "qx_sse_rounding.h"
 #include "qx_platform_control.h"
+#include "qx_sse_rounding.h"
 
 extern "C" {
 
@@ -52,6 +53,12 @@ int qxp_localtime(int64_t t, struct tm* out) {
 
 size_t qxp_strftime(char* dst, size_t cap, const char* format, const struct tm* t) {
   return strftime(dst, cap, format, t);
+}
+
+// The runtime ends the process on a null path or mode; the contract answers null instead.
+FILE* qxp_fopen(const char* path, const char* mode) {
+  if (path == nullptr || mode == nullptr) return nullptr;
+  return fopen(path, mode);
 }
 
 // The runtime's _controlfp sets the x87 word; SSE arithmetic follows the MXCSR, which is set to

@@ -5,11 +5,16 @@
 //
 // The module writes "Button" itself and relies on the host answering that write at once with a
 // notification, which runs the show or hide.
+//
+// Deadlines are the clock reading plus a span, wrapped as the clock wraps, and tested as signed
+// readings (now >= deadline). A deadline beyond the end of the int range thus lies at its start:
+// an idle call before the wrap finds it passed at once, one after the wrap waits for it.
 #include <stdint.h>
 
 #include "QXGuiTemplate.h"
 #include "QXModuleMain.h"
 #include "QXPanelStub.h"
+#include "clock_wrap.h"
 #include "qx_about.h"
 #include "qx_platform.h"
 
@@ -39,15 +44,6 @@ const QXPinRow kPins[] = {
 
 enum { kWaiting = 0, kNagging = 1, kButtonShow = 2 };
 
-// The clock reading `span` milliseconds after `now`. A sum past the int range stops at its end
-// (a span that long is never reached, a negative one has passed at once).
-int32_t deadline(int32_t now, int32_t span) {
-  const int64_t sum = static_cast<int64_t>(now) + span;
-  if (sum > INT32_MAX) return INT32_MAX;
-  if (sum < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(sum);
-}
-
 using Module = QXPanelStubFor<kPins>;
 
 class GuiModule : public QXGuiTemplate {
@@ -60,7 +56,7 @@ class GuiModule : public QXGuiTemplate {
     m_state = kWaiting;
     m_nag_time = getPin(kNagTime)->getValueInt();
     m_nag_period = getPin(kNagPeriod)->getValueInt();
-    m_next_nag = deadline(qxp_clock(), m_nag_period);
+    m_next_nag = qx_clock_after(qxp_clock(), m_nag_period);
     SetIdle(true);
     QXGUI_base::Initialise(flag);
   }
@@ -98,11 +94,11 @@ class GuiModule : public QXGuiTemplate {
         WriteDismiss(0.0f);
       }
       m_state = kNagging;
-      m_next_nag = deadline(qxp_clock(), m_nag_time);
+      m_next_nag = qx_clock_after(qxp_clock(), m_nag_time);
     } else if (m_state == kNagging && qxp_clock() >= m_next_nag) {
       if (getPin(kButton)->getValueFloat() != 0.0f) getPin(kButton)->setValueFloat(0.0f);
       m_state = kWaiting;
-      m_next_nag = deadline(qxp_clock(), m_nag_period);
+      m_next_nag = qx_clock_after(qxp_clock(), m_nag_period);
     }
 
     if (m_flashing == 1 && qxp_clock() >= m_next_flash) {
@@ -130,14 +126,14 @@ class GuiModule : public QXGuiTemplate {
     getPin(kOnOff)->setValueInt(0);
     m_flashing = 0;
     m_state = kWaiting;
-    m_next_nag = deadline(qxp_clock(), m_nag_period);
+    m_next_nag = qx_clock_after(qxp_clock(), m_nag_period);
     WriteDismiss(0.0f);
   }
 
   // The clock is taken before "FLASH TIME (MS)" is read; the time is read afresh at every use.
   void ScheduleFlash() {
     const int32_t now = qxp_clock();
-    m_next_flash = deadline(now, getPin(kFlashTime)->getValueInt());
+    m_next_flash = qx_clock_after(now, getPin(kFlashTime)->getValueInt());
   }
 
   // The module's own "Dismiss Button" writes must not dismiss.

@@ -271,13 +271,45 @@ TEST_F(Overlay, AButtonShowSuspendsThePeriodicShow) {
   expect_turn_after(3000, true);
 }
 
-TEST_F(Overlay, TimesNearTheEndOfTheClockRangeWaitInsteadOfWrapping) {
-  START_AT(INT_MAX - 1000, INT_MAX, INT_MAX, 0);
-  advance(500);
+// Deadlines wrap with the clock: a wait across the wrap ends on time when no idle call comes
+// before the wrap, and the timers run on after it.
+TEST_F(Overlay, AWaitAcrossTheClockWrapEndsOnTime) {
+  START_AT(INT_MAX - 1000, 100, 3000, 1000);  // the show is due 1999 ms after the wrap
+  qxp_ctl_advance_clock(2999);
+  gui().idle();
+  EXPECT_FALSE(shown());
+  advance(1);
+  EXPECT_TRUE(shown());
+  expect_turn_after(1000, false);
+  expect_turn_after(3000, true);
+}
+
+TEST_F(Overlay, FlashingGoesOnAcrossTheClockWrap) {
+  START_AT(INT_MAX - 150, 100, 100000, 1000);
+  gui().set_float(kButton, 1.0f);
+  advance(100);  // the first step, 50 ms before the wrap
+  EXPECT_EQ(supplement(), 1.0f);
+  qxp_ctl_advance_clock(99);
+  gui().idle();
+  EXPECT_EQ(supplement(), 1.0f);
+  advance(1);
+  EXPECT_EQ(supplement(), 0.0f);
+  advance(100);
+  EXPECT_EQ(supplement(), 1.0f);
+}
+
+// As on the target: a deadline that wrapped lies at the negative start of the range, so an idle
+// call before the wrap finds it passed.
+TEST_F(Overlay, AnIdleCallBeforeTheWrapFindsAWrappedDeadlinePassed) {
+  START_AT(INT_MAX - 1000, INT_MAX, 5000, 0);
+  gui().idle();
+  EXPECT_TRUE(shown());  // the show was due 5000 ms on, past the wrap
+  gui().idle();          // the nag time of 0 ends it at the next call
   EXPECT_FALSE(shown());
   gui().set_float(kButton, 1.0f);
-  advance(499);
-  EXPECT_EQ(supplement(), 0.0f);
+  const float first = supplement();
+  gui().idle();  // a flash time of INT_MAX wrapped too
+  EXPECT_NE(supplement(), first);
 }
 
 }  // namespace

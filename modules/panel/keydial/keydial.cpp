@@ -13,6 +13,7 @@
 #include "idle_ticks.h"
 #include "key_file.h"
 #include "qx_about.h"
+#include "qx_platform.h"
 
 namespace {
 
@@ -137,9 +138,10 @@ class GuiModule : public QXGuiTemplate {
   }
 
   // Joins the lines of the file into m_keys (at most 199 characters); positions after the new
-  // NUL keep what they held. No file: the QWERTY list and four NULs.
+  // NUL keep what they held. No file that opens (a folder at the path does not): the QWERTY list
+  // and four NULs.
   void ReadKeyFile(const char* path) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = qxp_fopen(path, "rb");
     if (file == nullptr) {
       memcpy(m_keys, qx_key_list(0), QX_KEY_LIST_LENGTH);
       memset(m_keys + QX_KEY_LIST_LENGTH, 0, kPolledKeys - QX_KEY_LIST_LENGTH);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -482,6 +483,28 @@ TEST_F(KeydialKeys, KeyFileEdges) {
   release();
   hold("5", false);
   EXPECT_EQ(gui().float_value(kPosition), 0.5f);
+}
+
+// A folder where the key file should be does not open: the default list, as for no file.
+TEST_F(KeydialKeys, AFolderAtTheKeyFilePathGivesTheDefaultList) {
+  const std::string space = " ";  // VK_SPACE, a key the default list does not hold
+  qx_test::TempFolder::write(key_file, space);
+  gui().set_int(kReloadTrigger, 1);
+  gui().set_float(kPosition, 0.42f);
+  hold(space);
+  release();
+  hold(space, false);
+  ASSERT_EQ(gui().float_value(kPosition), 0.1f);  // the file's list is in force
+
+  std::remove(key_file.c_str());
+  ASSERT_TRUE(std::filesystem::create_directory(key_file));
+  gui().set_int(kReloadTrigger, 0);
+  gui().set_int(kReloadTrigger, 1);
+  gui().set_float(kPosition, 0.42f);
+  hold("1");  // position 0 of the default list; an empty read would leave a NUL there
+  release();
+  hold("1", false);
+  EXPECT_EQ(gui().float_value(kPosition), 0.1f);
 }
 
 // Every notification first queries the keys of the list and drops the answers, so a key tapped

@@ -10,6 +10,7 @@
 #include "QXModuleMain.h"
 #include "QXPanelStub.h"
 #include "key_file.h"
+#include "qx_platform.h"
 #include "qx_text.h"
 
 namespace {
@@ -44,16 +45,15 @@ class GuiModule : public QXGuiTemplate {
  public:
   using QXGuiTemplate::QXGuiTemplate;
 
-  // A layout button: pressed (1) writes the file and raises "Trigger"; released (0) re-sends
-  // "\ index" and lowers "Trigger". The echoes of the module's own writes land on pins 5-10 and
-  // are ignored.
+  // A layout button: pressed (1) writes the file and raises "Trigger" once the whole list is
+  // written, so that a reader rereads only a new file; released (0) re-sends "\ index" and lowers
+  // "Trigger". The echoes of the module's own writes land on pins 5-10 and are ignored.
   void OnGuiPinValueChange(QxGuiPin* pin) override {
     const int k = pin->getIndex();
     if (k < kFirstLayout || k >= kFirstLayout + QX_KEY_LAYOUTS) return;
     const int v = getPin(k)->getValueInt();
     if (v == 1) {
-      WriteKeyFile(k - kFirstLayout);
-      getPin(kTrigger)->setValueInt(1);
+      if (WriteKeyFile(k - kFirstLayout)) getPin(kTrigger)->setValueInt(1);
     } else if (v == 0) {
       getPin(kBackslash)->setValueFloat(static_cast<float>(m_second_last_backslash));
       getPin(kTrigger)->setValueInt(0);
@@ -62,8 +62,9 @@ class GuiModule : public QXGuiTemplate {
 
   // Writes the key list of `layout` (0-4) to the file at "Full Path" when that holds a text, else
   // at the path relative to the second-last backslash when GUIHOST_QUERY_25 answers 2, else at
-  // the computed path. A target that cannot be opened is skipped without a report.
-  void WriteKeyFile(int layout) {
+  // the computed path. True when the 36 characters were written; a target that cannot be opened
+  // or written is left without a report.
+  bool WriteKeyFile(int layout) {
     memcpy(m_keys, qx_key_list(layout), QX_KEY_LIST_LENGTH);
     m_keys[QX_KEY_LIST_LENGTH] = '\0';
     getPin(kLocale)->setValueText(m_keys);
@@ -75,30 +76,38 @@ class GuiModule : public QXGuiTemplate {
     getPin(kBackslash)->setValueFloat(static_cast<float>(m_second_last_backslash));
     getPin(kBackslash2)->setValueFloat(static_cast<float>(m_last_backslash));
 
-    // Without a second-last backslash there is no folder to strip: the whole computed path.
+    // The folders up to the second-last backslash are stripped only where that backslash lies
+    // before the cut, in the part of the answer the computed path keeps. Otherwise (fewer than
+    // two backslashes, or an answer without '.' or '?', cut at 0) there is no folder of the
+    // computed path to strip: the relative path is the whole computed path.
+    const bool folder_kept = found.backslashes >= 2 && m_second_last_backslash < m_cut;
     const std::string relative =
-        found.backslashes >= 2 ? found.path.substr(static_cast<size_t>(m_second_last_backslash) + 1)
-                               : found.path;
+        folder_kept ? qx_substr(found.path, static_cast<size_t>(m_second_last_backslash) + 1)
+                    : found.path;
     const intptr_t q = CallHost(GUIHOST_QUERY_25, 0, 0, nullptr);
 
     const std::string full = qx_cut(getPin(kFullPath)->getValueText(), QX_KEY_PATH_LIMIT);
     FILE* file = nullptr;
     if (!full.empty()) {
-      file = fopen(full.c_str(), "wb");
+      file = qxp_fopen(full.c_str(), "wb");
       getPin(kFilename)->setValueText(full);
     } else if (q == 2) {
-      file = fopen(relative.c_str(), "wb");
+      file = qxp_fopen(relative.c_str(), "wb");
       getPin(kFilename)->setValueText(relative);
     } else {
-      file = fopen(found.path.c_str(), "wb");
+      file = qxp_fopen(found.path.c_str(), "wb");
     }
-    if (file == nullptr) return;
-    for (int i = 0; i < QX_KEY_LIST_LENGTH; ++i) fputc(m_keys[i], file);
-    fclose(file);
+    if (file == nullptr) return false;
+    bool written = true;
+    for (int i = 0; i < QX_KEY_LIST_LENGTH; ++i) written = fputc(m_keys[i], file) != EOF && written;
+    // A buffered write that fails shows only when the file is closed.
+    return fclose(file) == 0 && written;
   }
 
  private:
-  char m_keys[QX_KEY_LIST_LENGTH + 1] = {};
+  char m_keys[QX_KEY_LIST_LENGTH + 1] = {};  // the key list last written
+  // What the last path scan found: the last two backslashes, re-sent on "\ index" at every
+  // release, and the cut, which says whether the second-last backslash lies in the computed path.
   int m_second_last_backslash = 0;
   int m_last_backslash = 0;
   int m_cut = 0;

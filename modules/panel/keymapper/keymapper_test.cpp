@@ -158,23 +158,55 @@ TEST_F(KeymapperGui, FullPathIsTheTargetWhateverTheHostAnswered) {
   EXPECT_EQ(qx_test::TempFolder::read(computed), "<none>");
 }
 
-TEST_F(KeymapperGui, AnUnopenableTargetIsSkippedSilently) {
-  const std::string target = folder.str() + sep + "missing" + sep + "k.txt";
-  gui().set_text(kFullPath, target);
-  gui().set_int(3, 1);
+// A target that does not open (a missing folder, or a folder itself) gets nothing and raises no
+// "Trigger"; every other pin is written as for a target that opens.
+TEST_F(KeymapperGui, AnUnopenableTargetIsSkippedWithoutTrigger) {
+  const std::string missing = folder.str() + sep + "missing" + sep + "k.txt";
+  for (const std::string& target : {missing, folder.str()}) {
+    SCOPED_TRACE(target);
+    gui().set_text(kFullPath, target);
+    const size_t mark = host.log().mark();
+    gui().set_int(3, 1);
+    const std::vector<std::string> press = writes(mark);
+    ASSERT_EQ(press.size(), 6u);
+    EXPECT_EQ(press[0], "8=OEUIDHTNSAQJKXBMWVZL7890PYFGC1234567");
+    EXPECT_EQ(press[5], "6=" + target);  // "filename", and no "Trigger" after it
+    EXPECT_EQ(gui().int_value(kTrigger), 0);
+    gui().set_int(3, 0);
+  }
   EXPECT_FALSE(std::filesystem::exists(folder.str() + sep + "missing"));
-  EXPECT_EQ(gui().text(kLocale), "OEUIDHTNSAQJKXBMWVZL7890PYFGC1234567");
-  EXPECT_EQ(gui().text(kFilename), target);
-  EXPECT_EQ(gui().int_value(kTrigger), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(folder.str()));
 }
 
+// A target that opens but does not take the bytes raises no "Trigger" either.
+TEST_F(KeymapperGui, AFailedWriteRaisesNoTrigger) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "no device that refuses writes";
+#else
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+#endif
+  gui().set_text(kFullPath, "/dev/full");
+  gui().set_int(kQwerty, 1);
+  EXPECT_EQ(gui().text(kFilename), "/dev/full");
+  EXPECT_EQ(gui().int_value(kTrigger), 0);
+}
+
+// The file is written at the first 299 characters of "Full Path": a name in a subfolder whose
+// name ends before the cut. Windows opens no path that long; there nothing is written.
 TEST_F(KeymapperGui, FullPathIsCutTo299Characters) {
-  const std::string dir = folder.str() + sep;
-  const std::string target = dir + std::string(400 - dir.size(), 'f');
+  const std::string sub = folder.str() + sep + std::string(200 - folder.str().size(), 's');
+  std::error_code ec;
+  std::filesystem::create_directory(sub, ec);
+  const std::string target = sub + sep + std::string(400 - sub.size() - 1, 'f');
   gui().set_text(kFullPath, target);
   gui().set_int(kQwerty, 1);
-  EXPECT_EQ(gui().text(kFilename), target.substr(0, 299));
-  EXPECT_EQ(gui().int_value(kTrigger), 1);
+  const std::string cut = target.substr(0, 299);
+  EXPECT_EQ(gui().text(kFilename), cut);
+  const bool written = qx_test::TempFolder::read(cut) == kQwertyList;
+#if !defined(_WIN32)
+  EXPECT_TRUE(written);
+#endif
+  EXPECT_EQ(gui().int_value(kTrigger), written ? 1 : 0);
 }
 
 TEST_F(KeymapperGui, Query25SelectsTheRelativePathOnlyFor2) {
@@ -220,6 +252,9 @@ TEST_F(KeymapperGui, PathRuleCutsAtTheFirstDotOrQuestionMark) {
       {u"ab\u4e2d.txt", "abkeydial.txt", 0, 0, false},  // unmappable: '?' (code page 1252)
       {u"\\x\\y.txt", "x\\ykeydial.txt", 0, 2, false},
       {u"D:\\My.Patches\\keydial.txt", "D:\\Mykeydial.txt", 0, 2, false},
+      // No '.' or '?': cut at 0, the bare name; the backslashes as the scan passed them.
+      {u"a\\b\\c", "keydial.txt", 1, 3, true},
+      {u"C:\\Program Files\\Quaxel\\modules", "keydial.txt", 16, 23, true},
   };
   gui().set_query25(2);
   for (const Case& c : cases) {
@@ -234,6 +269,30 @@ TEST_F(KeymapperGui, PathRuleCutsAtTheFirstDotOrQuestionMark) {
     EXPECT_EQ(gui().float_value(kBackslash2), c.last);
     gui().set_int(kQwerty, 0);
   }
+}
+
+// A folder for an answer (no '.' or '?'): the computed path is the bare name, and the relative
+// path is that name too, since the second-last backslash lies past the cut.
+TEST_F(KeymapperGui, AFolderAnswerWritesTheBareNameForEitherQuery25) {
+  const std::u16string answers[] = {u"a\\b\\c", u"C:\\Program Files\\Quaxel\\modules"};
+  for (const std::u16string& answer : answers) {
+    for (intptr_t q : {0, 2}) {
+      SCOPED_TRACE(q);
+      gui().set_find_file(answer);
+      gui().set_query25(q);
+      gui().set_text(kFilename, "before");
+      gui().set_int(kQwerty, 1);
+      EXPECT_EQ(qx_test::TempFolder::read("keydial.txt"), kQwertyList);
+      EXPECT_EQ(gui().text(kFilename), q == 2 ? "keydial.txt" : "before");
+      EXPECT_EQ(gui().int_value(kTrigger), 1);
+      gui().set_int(kQwerty, 0);
+      std::filesystem::remove("keydial.txt");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists("ydial.txt"));
+  for (const auto& entry : std::filesystem::directory_iterator(folder.str()))
+    ADD_FAILURE() << "stray file " << entry.path();
+  EXPECT_TRUE(host.ok());
 }
 
 TEST_F(KeymapperGui, HostAnswerWithADrive) {

@@ -209,4 +209,9 @@ TEST_F(NumberselectorGui, IdleCallsAreAskedForOnlyInsideTheEditor) {
   EXPECT_EQ(gui().extra_text(kChoice), "0");
 }
 
+// A reload keeps a stored numbered list following the input count, and a user's list as it is.
+TEST(Numberselector, ReloadedInstanceFollowsTheCountWithAStoredNumberedList) {
+  qx_checks::ExpectReloadedChoiceLists(kFile);
+}
+
 }  // namespace

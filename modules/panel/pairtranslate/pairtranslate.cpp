@@ -13,6 +13,7 @@
 #include "number_text.h"
 #include "pinless_stub.h"
 #include "qx_about.h"
+#include "qx_text.h"
 #include "third_maker_gui.h"
 
 namespace {
@@ -151,15 +152,14 @@ class GuiModule : public QXThirdMakerGui {
   // Items "a=b" separated by ",". An empty item before a comma is the pair (0, 0); an empty item
   // at the end (a trailing comma) adds nothing.
   void parsePairs(const std::string& text) {
-    m_pieces.clear();
     m_from.clear();
     m_to.clear();
     size_t start = 0;
     for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
-      addItem(text.substr(start, comma - start));
+      addItem(qx_substr(text, start, comma - start));
       start = comma + 1;
     }
-    if (start < text.size()) addItem(text.substr(start));
+    if (start < text.size()) addItem(qx_substr(text, start));
   }
 
   void addItem(const std::string& item) {
@@ -168,11 +168,10 @@ class GuiModule : public QXThirdMakerGui {
       m_to.push_back(0.0f);
       return;
     }
-    m_pieces.push_back(item);
     const size_t equals = item.find('=');
     if (equals != std::string::npos && equals >= 1) {
-      m_from.push_back(readNumber(item.substr(0, equals)));
-      m_to.push_back(readNumber(item.substr(equals + 1)));
+      m_from.push_back(readNumber(qx_substr(item, 0, equals)));
+      m_to.push_back(readNumber(qx_substr(item, equals + 1)));
     } else {
       m_from.push_back(readNumber(item));
       m_to.push_back(0.0f);
@@ -198,10 +197,9 @@ class GuiModule : public QXThirdMakerGui {
   int16_t m_side = kSideNone;
   int16_t m_mode = 0;
   int16_t m_direction = 0;
-  std::vector<std::string> m_pieces;  // items of the last parse
-  std::vector<float> m_from;          // left value of each pair
-  std::vector<float> m_to;            // right value of each pair, same order
-  float m_value = 0.0f;               // the translated value of the current pass
+  std::vector<float> m_from;  // left value of each pair
+  std::vector<float> m_to;    // right value of each pair, same order
+  float m_value = 0.0f;       // the translated value of the current pass
 };
 
 const char kAbout[] =

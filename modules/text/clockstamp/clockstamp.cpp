@@ -50,15 +50,16 @@ const char kAbout[] = "clockstamp by " QX_FIRST_MAKER_ABOUT
                       "%Z \ttime zone name\n"
                       "%% \ta percent sign";
 
-// True when every '%' of `format` begins one of the conversions of the about text, with the
-// runtime's optional '#' flag. Other conversions are undefined behaviour of strftime (the
-// Windows runtime ends the process on them), so such a format gives the empty text instead.
+// True when every '%' of `format` begins a conversion the Windows runtime's strftime knows: those
+// of the about text and %z (the zone name, as %Z), with the optional '#' flag. Other conversions
+// are undefined behaviour of strftime (that runtime ends the process on them), so such a format
+// gives the empty text instead.
 bool KnownConversions(const char* format) {
   for (const char* p = format; *p != '\0'; ++p) {
     if (*p != '%') continue;
     ++p;
     if (*p == '#') ++p;
-    if (*p == '\0' || strchr("aAbBcdHIjmMpSUwWxXyYZ%", *p) == nullptr) return false;
+    if (*p == '\0' || strchr("aAbBcdHIjmMpSUwWxXyYzZ%", *p) == nullptr) return false;
   }
   return true;
 }

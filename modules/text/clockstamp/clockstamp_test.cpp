@@ -154,6 +154,19 @@ TEST_F(ClockstampGui, TheRuntimeFlagIsAccepted) {
   EXPECT_EQ(gui().text(kTimeOut), "1.10.1999");
 }
 
+// %z is the runtime's zone name, the text of %Z: a stamp that uses it is not blanked.
+TEST_F(ClockstampGui, ZoneCodeZIsTheZoneName) {
+  gui().set_text(kFormatIn, "%Z|%z");
+  gui().idle();
+  const std::string stamp = gui().text(kTimeOut);
+  const size_t bar = stamp.find('|');
+  ASSERT_NE(bar, std::string::npos) << "blanked";
+  EXPECT_EQ(stamp.substr(bar + 1), stamp.substr(0, bar));
+  if (!fix_time(-3600)) return;  // the Windows calendar cannot be steered
+  gui().idle();
+  EXPECT_EQ(gui().text(kTimeOut), "-0100|-0100");
+}
+
 TEST_F(ClockstampGui, EitherFormatPinIsCopiedToTheOther) {
   size_t mark = host.log().mark();
   gui().set_text(kFormatIn, "%H");

@@ -81,12 +81,12 @@ class GuiModule : public QXGuiTemplate {
       }
       start = at + 1;
     }
-    std::string updated = list.substr(0, start) + text;
+    std::string updated = qx_substr(list, 0, start) + text;
     // Field 32 ends the list: later fields are dropped.
     if (k < kTexts) {
       updated += ',';
       const size_t end = list.find(',', start);
-      if (end != std::string::npos) updated += list.substr(end + 1);
+      if (end != std::string::npos) updated += qx_substr(list, end + 1);
     }
     WriteGuarded(0, qx_cut(updated, kTextLimit));
   }

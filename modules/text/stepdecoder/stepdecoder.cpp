@@ -6,6 +6,7 @@
 #include "decimal_cut.h"
 #include "number_text.h"
 #include "qx_about.h"
+#include "qx_text.h"
 #include "step_text.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::string step_item(uint8_t c) {
   // Step values lie in 0.0 .. 2.0, so the point is always the second character; a text without
   // a point near its start is kept to 10 characters and gets no comma.
   const size_t point = text.find('.');
-  if (point == std::string::npos || point >= 10) return text.substr(0, 10);
+  if (point == std::string::npos || point >= 10) return qx_substr(text, 0, 10);
   return qx_cut_decimals(text, 2) + ",";
 }
 

@@ -40,11 +40,11 @@ std::string fit(const std::string& text, int32_t length, int align) {
     const size_t l = static_cast<size_t>(length);
     switch (align) {
       case kLeft:
-        return text.substr(0, l);
+        return qx_substr(text, 0, l);
       case kRight:
-        return text.substr(static_cast<size_t>(n - length));
+        return qx_substr(text, static_cast<size_t>(n - length));
       case kCentre:
-        return text.substr(static_cast<size_t>((n - length) / 2), l);
+        return qx_substr(text, static_cast<size_t>((n - length) / 2), l);
       default:
         return std::string();
     }

@@ -261,4 +261,9 @@ TEST_F(WordselectorGui, IdleCallsFollowTheCountOnlyInsideTheEditor) {
   }
 }
 
+// A reload keeps a stored numbered list following the input count, and a user's list as it is.
+TEST(Wordselector, ReloadedInstanceFollowsTheCountWithAStoredNumberedList) {
+  qx_checks::ExpectReloadedChoiceLists(kFile);
+}
+
 }  // namespace
