@@ -3,7 +3,8 @@
 // coefficient otherwise. Attack and release come from two audio inputs on a timecent scale,
 // seconds = 2^(volts - 6.666666), read from the first sample of each block. Once the input stops
 // streaming the module follows on until a block is steady, then reports its output one change
-// and sleeps a block later. Every step is single precision.
+// and sleeps a block later. Every step is single precision. Without the output pin (a host pin
+// count below 4) it does nothing.
 #include <math.h>
 #include <string.h>
 
@@ -123,7 +124,7 @@ class Module : public QXModule_base {
       time_factor = mode == 0 ? 1.0f : kTwentyDbFactor;
       last_release = last_attack = kNoValue;
     }
-    if (getPinCount() <= kIn) return;
+    if (!qx_has_pin(*this, kOut)) return;
     if (getPin(kIn)->getStatus() < ST_STREAMING) {
       setSubProcess<&Module::watch_process>();
     } else {
@@ -134,7 +135,7 @@ class Module : public QXModule_base {
 
   void open() override {
     QXModule_base::open();
-    setSubProcess<&Module::follow_process>();
+    qx_set_process_with<&Module::follow_process>(*this, kOut);
     follower.rate = getSampleRate();
     last_attack = last_release = kNoValue;
   }
