@@ -1,8 +1,9 @@
 // Every module type of every deliverable under every host pin count, from none to past its pin
 // table (far past it where the last pin repeats). The DSP part is opened, every input the host
 // created is fed changing samples or values, every pin id gets every stream state, and blocks of
-// one sample, an odd count and the whole block size are processed before it closes. The GUI part
-// is initialised, idled, edited, notified and connected on every pin, reloaded and closed.
+// one sample, an odd count and the whole block size are processed; it is opened a second time
+// and processed again before it closes. The GUI part is initialised, idled, edited, notified and
+// connected on every pin, reloaded and closed.
 // Neither part may fault: no crash, no sanitizer report, no host call that names a pin the host
 // did not create, no fault the host records.
 #include <gtest/gtest.h>
@@ -105,19 +106,23 @@ void SweepDsp(const std::string& path, int32_t type, int32_t pin_count) {
   }();
   for (int32_t id : inputs) FeedInput(d, id, 0);
   d.open();
-  for (int round = 0; round < kRounds; ++round) {
-    if (round > 0)
-      for (int32_t id : inputs) FeedInput(d, id, round);
+  auto play = [&](int round) {
+    for (int32_t id : inputs) FeedInput(d, id, round);
     for (int32_t id = -1; id <= pin_count + 1; ++id)
       d.queue_event(qx_checks::PinStatusEvent(host.clock(), id, kStates[round]));
     d.process_call(0, 1);
     d.process_call(0, kOddBlock);
     d.process_call(kBlock - kOddBlock, kOddBlock);
     d.run(2 * kBlock, kBlock);
-  }
+  };
+  for (int round = 0; round < kRounds; ++round) play(round);
   d.resume();
   d.resume(2);
   d.run(kBlock);
+  // A second open makes the pins again; the part works on as after the first.
+  d.dispatch(MOD_OPEN);
+  play(0);
+  play(1);
   d.close();
   ExpectClean(host, m, mark);
 }
