@@ -162,8 +162,12 @@ void QxGuiPin::setValueText(const std::string& text) {
 }
 
 std::u16string QxGuiPin::getExtraData() {
-  const intptr_t length = m_owner->CallHost(GUIHOST_GET_EXTRA_DATA, m_index, 0, nullptr, 0.0f);
+  // The length the host gives (16-bit units, the end included) is believed up to a bound no
+  // choice list comes near, so that the buffer can always be had; a longer text is read cut.
+  constexpr intptr_t kLengthLimit = intptr_t{1} << 20;
+  intptr_t length = m_owner->CallHost(GUIHOST_GET_EXTRA_DATA, m_index, 0, nullptr, 0.0f);
   if (length <= 0) return std::u16string();
+  if (length > kLengthLimit) length = kLengthLimit;
   std::vector<qx_wchar> buffer(static_cast<size_t>(length), 0);
   m_owner->CallHost(GUIHOST_GET_EXTRA_DATA, m_index, length, buffer.data(), 0.0f);
   // The text ends at its first NUL, and never past the buffer.
