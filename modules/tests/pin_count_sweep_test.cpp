@@ -173,41 +173,33 @@ class PinCountSweep : public ::testing::TestWithParam<const char*> {
   qx_test::TempFolder folder;
 };
 
-TEST_P(PinCountSweep, DspPart) {
+// `sweep`(path, type, n) for every module type of the file that has the part (`dsp`: the DSP
+// part, else the GUI part) and every pin count n of PinCounts for its table: the pins that get a
+// DSP pin, or all declared pins for the GUI part.
+template <class Sweep>
+void ForEveryPinCount(const std::string& path, bool dsp, Sweep sweep) {
   qx::Host probe;
-  const std::vector<qx::TypeInfo> types = probe.load(path()).types();
+  const std::vector<qx::TypeInfo> types = probe.load(path).types();
   ASSERT_FALSE(types.empty());
   for (const qx::TypeInfo& t : types) {
-    qx::Instance& m = probe.add(path(), t.index, qx::Parts::DspOnly);
-    if (!m.dsp().exists()) continue;
-    int32_t qualifying = 0;
-    for (const qx::PinInfo& p : m.pins()) qualifying += p.qualifies() ? 1 : 0;
-    const bool repeats = !m.pins().empty() && m.pins().back().qualifies() &&
-                         (m.pins().back().flags & IO_AUTO_REPEAT) != 0;
-    for (int32_t n : PinCounts(qualifying, repeats)) {
-      SCOPED_TRACE("type " + std::to_string(t.index) + " (" + t.name + "), DSP pin count " +
-                   std::to_string(n));
-      SweepDsp(path(), t.index, n);
+    qx::Instance& m = probe.add(path, t.index, dsp ? qx::Parts::DspOnly : qx::Parts::GuiOnly);
+    if (!(dsp ? m.dsp().exists() : m.gui().exists())) continue;
+    const std::vector<qx::PinInfo>& pins = m.pins();
+    int32_t table = 0;
+    for (const qx::PinInfo& p : pins) table += !dsp || p.qualifies() ? 1 : 0;
+    const bool repeats = !pins.empty() && (!dsp || pins.back().qualifies()) &&
+                         (pins.back().flags & IO_AUTO_REPEAT) != 0;
+    for (int32_t n : PinCounts(table, repeats)) {
+      SCOPED_TRACE("type " + std::to_string(t.index) + " (" + t.name + "), " +
+                   (dsp ? "DSP" : "GUI") + " pin count " + std::to_string(n));
+      sweep(path, t.index, n);
     }
   }
 }
 
-TEST_P(PinCountSweep, GuiPart) {
-  qx::Host probe;
-  const std::vector<qx::TypeInfo> types = probe.load(path()).types();
-  ASSERT_FALSE(types.empty());
-  for (const qx::TypeInfo& t : types) {
-    qx::Instance& m = probe.add(path(), t.index, qx::Parts::GuiOnly);
-    if (!m.gui().exists()) continue;
-    const int32_t declared = static_cast<int32_t>(m.pins().size());
-    const bool repeats = !m.pins().empty() && (m.pins().back().flags & IO_AUTO_REPEAT) != 0;
-    for (int32_t n : PinCounts(declared, repeats)) {
-      SCOPED_TRACE("type " + std::to_string(t.index) + " (" + t.name + "), GUI pin count " +
-                   std::to_string(n));
-      SweepGui(path(), t.index, n);
-    }
-  }
-}
+TEST_P(PinCountSweep, DspPart) { ForEveryPinCount(path(), true, SweepDsp); }
+
+TEST_P(PinCountSweep, GuiPart) { ForEveryPinCount(path(), false, SweepGui); }
 
 INSTANTIATE_TEST_SUITE_P(EveryDeliverable, PinCountSweep, ::testing::ValuesIn(kFiles),
                          [](const ::testing::TestParamInfo<const char*>& info) {

@@ -202,9 +202,7 @@ TEST_F(Clones, AVoiceWhoseInputTheHostDidNotCreateFallsSilent) {
     qx::Instance& short_clone = add("voicemerge");
     short_clone.dsp().set_pin_count(count);
     clones.push_back(&short_clone);
-    host.clone_group(clones);
-    dsp(0).open();
-    dsp(1).open();
+    qx_checks::OpenCloneGroup(host, clones);
     const size_t mark = host.log().mark();
     host.run(4 * kBlock);
     EXPECT_EQ(dsp(0).output(kPolyOut).back(), 100.0f + static_cast<float>(host.clock() - 1));

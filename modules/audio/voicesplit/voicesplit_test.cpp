@@ -163,9 +163,7 @@ TEST_F(Clones, AVoiceWhoseOutputTheHostDidNotCreateWritesNothingAndSleeps) {
   short_clone.dsp().set_input(kPolyIn, qx::ramp(2000.0f, 1.0f));
   short_clone.dsp().set_state(kPolyIn, ST_STREAMING);
   clones.push_back(&short_clone);
-  host.clone_group(clones);
-  dsp(0).open();
-  dsp(1).open();
+  qx_checks::OpenCloneGroup(host, clones);
   const size_t mark = host.log().mark();
   host.run(4 * kBlock);
   EXPECT_EQ(written_outputs(0), (std::vector<int>{kMonoOut1}));
