@@ -127,10 +127,10 @@ void QXModule_base::open() {
   delete[] m_pins;
   m_pins = nullptr;
   m_pin_count = 0;
-  intptr_t n = CallHost(HOST_GET_PIN_COUNT);
   // A count the ids cannot number, or whose array cannot be had, gives no pins: no exception
   // leaves through the interface.
-  if (static_cast<int64_t>(n) > INT32_MAX) n = 0;
+  const int64_t reported = CallHost(HOST_GET_PIN_COUNT);
+  intptr_t n = reported > INT32_MAX ? 0 : static_cast<intptr_t>(reported);
   if (n > 0) {
     m_pins = new (std::nothrow) QXPin[static_cast<size_t>(n)];
     if (m_pins == nullptr) n = 0;
