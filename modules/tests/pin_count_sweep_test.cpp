@@ -174,8 +174,8 @@ class PinCountSweep : public ::testing::TestWithParam<const char*> {
 };
 
 // `sweep`(path, type, n) for every module type of the file that has the part (`dsp`: the DSP
-// part, else the GUI part) and every pin count n of PinCounts for its table: the pins that get a
-// DSP pin, or all declared pins for the GUI part.
+// part, else the GUI part) and every pin count n of PinCounts for its declared pins; the DSP part
+// repeats only a last pin that gets a DSP pin.
 template <class Sweep>
 void ForEveryPinCount(const std::string& path, bool dsp, Sweep sweep) {
   qx::Host probe;
@@ -185,8 +185,7 @@ void ForEveryPinCount(const std::string& path, bool dsp, Sweep sweep) {
     qx::Instance& m = probe.add(path, t.index, dsp ? qx::Parts::DspOnly : qx::Parts::GuiOnly);
     if (!(dsp ? m.dsp().exists() : m.gui().exists())) continue;
     const std::vector<qx::PinInfo>& pins = m.pins();
-    int32_t table = 0;
-    for (const qx::PinInfo& p : pins) table += !dsp || p.qualifies() ? 1 : 0;
+    const int32_t table = static_cast<int32_t>(pins.size());
     const bool repeats = !pins.empty() && (!dsp || pins.back().qualifies()) &&
                          (pins.back().flags & IO_AUTO_REPEAT) != 0;
     for (int32_t n : PinCounts(table, repeats)) {
