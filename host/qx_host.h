@@ -317,6 +317,12 @@ class Gui {
   void set_find_file(const std::u16string& answer);
   void clear_find_file();
   void set_query25(intptr_t answer) { query25_ = answer; }
+  // GUIHOST_GET_EXTRA_DATA answers `answer` for the length of every extra text, as a host that
+  // misreports it (the texts written stay the true ones, cut to the buffer asked with).
+  void set_extra_length(intptr_t answer) {
+    extra_length_set_ = true;
+    extra_length_ = answer;
+  }
 
   QXGUI_struct_base* record() const { return record_; }
 
@@ -377,6 +383,8 @@ class Gui {
   bool find_file_set_ = false;
   std::u16string find_file_;
   intptr_t query25_ = 0;
+  bool extra_length_set_ = false;
+  intptr_t extra_length_ = 0;
 };
 
 // One module placed in the patch: a DSP part and (where the type has one) a GUI part.

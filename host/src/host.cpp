@@ -531,7 +531,7 @@ intptr_t Callbacks::gui(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
         break;
       }
       const std::u16string& x = p->extra;
-      result = static_cast<intptr_t>(x.size()) + 1;
+      result = g.extra_length_set_ ? g.extra_length_ : static_cast<intptr_t>(x.size()) + 1;
       text(narrow(x));
       if (buf && value > 0) {
         size_t n = std::min(x.size(), static_cast<size_t>(value) - 1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "QXModule_base.h"
+#include "pin_state.h"
 #include "qx_pin_table.h"
 
 class QXTextTransferDsp : public QXModule_base {
@@ -23,8 +24,11 @@ class QXTextTransferDsp : public QXModule_base {
   // The member that open sets to the empty text.
   virtual char*& openedText() = 0;
 
-  // HOST_SET_OUTPUT_TEXT of DSP pin `id`; the host copies the text during the call.
-  void sendText(int32_t id, char* text) { CallHost(HOST_SET_OUTPUT_TEXT, id, 0, text, 0.0f); }
+  // HOST_SET_OUTPUT_TEXT of DSP pin `id`; the host copies the text during the call. A pin the
+  // host did not create is sent nothing.
+  void sendText(int32_t id, char* text) {
+    if (qx_has_pin(*this, id)) CallHost(HOST_SET_OUTPUT_TEXT, id, 0, text, 0.0f);
+  }
 
   // The deliverable's one static empty text.
   static char* emptyText() {

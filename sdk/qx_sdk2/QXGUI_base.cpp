@@ -3,8 +3,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <memory>
-#include <new>
+#include <vector>
 
 #include "qx_check.h"
 #include "qx_maker.h"
@@ -163,18 +162,17 @@ void QxGuiPin::setValueText(const std::string& text) {
   m_owner->CallHost(GUIHOST_SET_PIN_TEXT, m_index, 0, const_cast<char*>(text.c_str()), 0.0f);
 }
 
-// The buffer's size is the host's answer: one that cannot be allocated gives the empty text
-// rather than an exception out of the module.
 std::u16string QxGuiPin::getExtraData() {
-  const intptr_t length = m_owner->CallHost(GUIHOST_GET_EXTRA_DATA, m_index, 0, nullptr, 0.0f);
-  if (length <= 0 || static_cast<uintptr_t>(length) > PTRDIFF_MAX / sizeof(qx_wchar))
-    return std::u16string();
-  const size_t units = static_cast<size_t>(length);
-  std::unique_ptr<qx_wchar[]> buffer(new (std::nothrow) qx_wchar[units]());
-  if (buffer == nullptr) return std::u16string();
-  m_owner->CallHost(GUIHOST_GET_EXTRA_DATA, m_index, length, buffer.get(), 0.0f);
+  // The length the host gives (16-bit units, the end included) is believed up to a bound no
+  // choice list comes near, so that the buffer can always be had; a longer text is read cut.
+  constexpr intptr_t kLengthLimit = intptr_t{1} << 20;
+  intptr_t length = m_owner->CallHost(GUIHOST_GET_EXTRA_DATA, m_index, 0, nullptr, 0.0f);
+  if (length <= 0) return std::u16string();
+  if (length > kLengthLimit) length = kLengthLimit;
+  std::vector<qx_wchar> buffer(static_cast<size_t>(length), 0);
+  m_owner->CallHost(GUIHOST_GET_EXTRA_DATA, m_index, length, buffer.data(), 0.0f);
   // The text ends at its first NUL, and never past the buffer.
   size_t n = 0;
-  while (n < units && buffer[n] != 0) ++n;
-  return std::u16string(buffer.get(), n);
+  while (n < buffer.size() && buffer[n] != 0) ++n;
+  return std::u16string(buffer.data(), n);
 }

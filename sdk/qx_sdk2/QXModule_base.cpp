@@ -1,6 +1,9 @@
 #include "QXModule_base.h"
 
+#include <stdint.h>
 #include <string.h>
+
+#include <new>
 
 #include "qx_check.h"
 #include "qx_maker.h"
@@ -120,9 +123,17 @@ intptr_t QXModule_base::dispatcher(int32_t opcode, intptr_t index, intptr_t valu
 }
 
 void QXModule_base::open() {
-  const intptr_t n = CallHost(HOST_GET_PIN_COUNT);
+  // A second open replaces the pins of the first: their array is freed first.
+  delete[] m_pins;
+  m_pins = nullptr;
+  m_pin_count = 0;
+  // A count the ids cannot number, or whose array cannot be had, gives no pins: no exception
+  // leaves through the interface.
+  const int64_t reported = CallHost(HOST_GET_PIN_COUNT);
+  intptr_t n = reported > INT32_MAX ? 0 : static_cast<intptr_t>(reported);
   if (n > 0) {
-    m_pins = new QXPin[n];
+    m_pins = new (std::nothrow) QXPin[static_cast<size_t>(n)];
+    if (m_pins == nullptr) n = 0;
   }
   QXPinProperties p;
   int32_t i = 0;  // declared pin index

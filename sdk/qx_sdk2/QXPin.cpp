@@ -66,7 +66,9 @@ float QXPin::getValue() {
   const uint32_t now = m_module->SampleClock();
   if (m_datatype != DT_FSAMPLE || m_variable_ptr == nullptr) return 0.0f;
   const float* samples = *static_cast<float* const*>(m_variable_ptr);
+  // A block size of 0 or less holds no clock: then there is no sample to read.
+  const int32_t block = m_module->getBlockSize();
   const uint32_t k = now - start;
-  if (samples == nullptr || k >= static_cast<uint32_t>(m_module->getBlockSize())) return 0.0f;
+  if (samples == nullptr || block <= 0 || k >= static_cast<uint32_t>(block)) return 0.0f;
   return samples[k];
 }

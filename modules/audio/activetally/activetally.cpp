@@ -1,6 +1,7 @@
 // activetally: watches the stream states of six audio inputs and, on every state change of one,
 // sends the number of running (streaming) inputs on "Active" and a comma list of six flags on
-// "Text Array Out". It never reads the audio; its process function only runs down to sleep.
+// "Text Array Out". It never reads the audio; its process function only runs down to sleep. An
+// output the host did not create is not sent.
 #include "QXModuleMain.h"
 #include "pin_state.h"
 #include "qx_about.h"
@@ -61,7 +62,7 @@ class Module : public QXModule_base {
     // Offset by the input's id, so changes of several inputs at one clock reach the host at
     // distinct clocks.
     qx_send_state_at(*this, kActive, ST_ONE_CHANGE, SampleClock() + static_cast<uint32_t>(d));
-    CallHost(HOST_SET_OUTPUT_TEXT, kTextOut, 0, text, 0.0f);
+    if (qx_has_pin(*this, kTextOut)) CallHost(HOST_SET_OUTPUT_TEXT, kTextOut, 0, text, 0.0f);
   }
 
   void countdown_process(int32_t, int32_t sample_count) {

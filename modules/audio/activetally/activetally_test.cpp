@@ -132,16 +132,24 @@ TEST_F(Tally, StatesOfItsOwnOutputsAreIgnored) {
   EXPECT_TRUE(calls_since(mark).empty());
 }
 
-TEST_F(Tally, AHostShortOfPinsGetsTheTextButNoStateForAMissingActivePin) {
-  dsp().set_pin_count(6);  // the inputs only
-  dsp().set_state(4, ST_STREAMING);
-  dsp().open();
-  const size_t mark = host.log().mark();
-  dsp().process_call(0, 0);
-  const Calls calls = calls_since(mark);
-  ASSERT_EQ(calls.size(), 6u);
-  EXPECT_EQ(calls.back(), "7:0,0,0,0,1,0,");
-  EXPECT_EQ(host.log().count(mark, "HOST_PIN_STATUS"), 0u);
+// An output the host did not create is neither sent a text nor reported: with the inputs alone
+// nothing goes out, with "Active" too only its states.
+TEST_F(Tally, AHostShortOfPinsGetsNothingForTheMissingOutputs) {
+  for (int32_t count : {6, 7}) {
+    SCOPED_TRACE("pin count " + std::to_string(count));
+    qx::Instance& t = add("activetally");
+    t.dsp().set_pin_count(count);
+    t.dsp().set_state(4, ST_STREAMING);
+    t.dsp().open();
+    const size_t mark = host.log().mark();
+    t.dsp().process_call(0, 64);
+    EXPECT_EQ(host.log().count(mark, qx::Filter("HOST_SET_OUTPUT_TEXT").of(t.number())), 0u);
+    EXPECT_EQ(host.log().count(mark, qx::Filter("HOST_PIN_STATUS").of(t.number())),
+              count > kActive ? 6u : 0u);
+    if (count > kActive) {
+      EXPECT_EQ(t.dsp().read_float(kActive), 1.0f);
+    }
+  }
 }
 
 }  // namespace

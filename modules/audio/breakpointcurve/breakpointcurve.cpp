@@ -2,7 +2,7 @@
 // breakpoints and outputs the difference between the shaped sample and the input. Breakpoints
 // are on a scale of ten per unit of signal (an input x sits at t = 10 x). Once the input is no
 // longer streaming the output is reported one change, one more block is shaped and the module
-// asks to sleep.
+// asks to sleep. Without the output pin (a host pin count below 2) it does nothing.
 #include "QXModuleMain.h"
 #include "pin_state.h"
 #include "qx_about.h"
@@ -42,6 +42,7 @@ class Module : public QXModule_base {
   void open() override {
     setSubProcess<&Module::shape_process>();
     QXModule_base::open();
+    qx_idle_without_pin(*this, kOut);
     qx_send_state(*this, kOut, ST_STREAMING);
   }
 
@@ -53,10 +54,10 @@ class Module : public QXModule_base {
     if (s < ST_STREAMING) {  // static, one change, or any value below them
       qx_sleep_countdown_start(countdown, getBlockSize());
       qx_send_state(*this, kOut, ST_ONE_CHANGE);
-      setSubProcess<&Module::shape_countdown_process>();
+      qx_set_process_with<&Module::shape_countdown_process>(*this, kOut);
     } else if (s == ST_STREAMING) {
       qx_send_state(*this, kOut, ST_STREAMING);
-      setSubProcess<&Module::shape_process>();
+      qx_set_process_with<&Module::shape_process>(*this, kOut);
     }
   }
 

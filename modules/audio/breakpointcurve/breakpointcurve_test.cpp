@@ -252,13 +252,19 @@ TEST_F(Shaper, StatesAboveStreamingChangeNothing) {
   EXPECT_EQ(host.log().count(mark, "HOST_PROCESS_CHANGED"), 0u);
 }
 
-TEST_F(Shaper, AHostWithoutTheOutputPinGetsNoStateForIt) {
+// Without the output pin there is nothing to shape: the idle process, whatever the input does.
+TEST_F(Shaper, AHostWithoutTheOutputPinGetsNoStateAndNoWork) {
   dsp().set_pin_count(1);
+  dsp().set_input(0, qx::ramp(-3.0f, 0.01f));
   const size_t mark = host.log().mark();
   dsp().open();
-  dsp().process_call(0, 0);  // delivers the input's first state
+  for (int32_t state : {ST_STREAMING, ST_STATIC}) {
+    dsp().set_state(0, state);
+    dsp().run(2 * 64, 64);
+  }
   EXPECT_TRUE(calls_since(mark).empty());
-  EXPECT_EQ(host.log().count(mark, "HOST_PROCESS_CHANGED"), 2u);  // open, then the countdown
+  EXPECT_EQ(host.log().count(mark, "HOST_PROCESS_CHANGED"), 2u);  // open: shaping, then idle
+  EXPECT_EQ(host.log().count(mark, "HOST_SLEEP"), 0u);
 }
 
 }  // namespace

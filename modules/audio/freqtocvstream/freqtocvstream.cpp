@@ -3,7 +3,8 @@
 // shared tables with linear interpolation, above by the formula; a repeated input sample reuses
 // the last output. Each block runs with the floating-point rounding set to truncation (toward
 // zero) and ends by restoring the control word saved at open. The output's stream state follows
-// the input's, and the module sleeps a block after its input goes static.
+// the input's, and the module sleeps a block after its input goes static. Without the output
+// pin (a host pin count below 2) it does nothing.
 #include <math.h>
 
 #include "QXModuleMain.h"
@@ -58,7 +59,7 @@ class Module : public QXModule_base {
   Module(QXHostCallback callback, void* host_ptr) : QXModule_base(callback, host_ptr) {}
 
   void OnPlugStateChange(QXPin*) override {
-    if (getPinCount() <= kIn) return;
+    if (!qx_has_pin(*this, kOut)) return;
     const state_type s = getPin(kIn)->getStatus();
     qx_send_state(*this, kOut, s);
     if (s >= ST_STREAMING) {
@@ -72,6 +73,7 @@ class Module : public QXModule_base {
   void open() override {
     setSubProcess<&Module::convert_process>();
     QXModule_base::open();
+    qx_idle_without_pin(*this, kOut);
     for (int i = 1; i <= kSteps; ++i) {
       pitch_table[0][i] = table_volts(i * 0.001220703125L);
       pitch_table[1][i] = table_volts(i * 0.29296875L);

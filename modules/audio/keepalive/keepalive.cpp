@@ -1,5 +1,6 @@
 // keepalive: an audio pass-through that never lets the chain behind it sleep. Its output is
 // reported streaming once, at open; a streaming input is copied, a static one gives silence.
+// Without the output pin (a host pin count below 2) it does nothing.
 #include <string.h>
 
 #include "QXModuleMain.h"
@@ -13,6 +14,7 @@ const QXPinRow kPins[] = {
     {"INPUT", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0},
     {"OUTPUT", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
 };
+constexpr int kOut = 1;
 
 class Module : public QXModule_base {
  public:
@@ -26,14 +28,15 @@ class Module : public QXModule_base {
   void open() override {
     setSubProcess<&Module::copy_process>();
     QXModule_base::open();
-    qx_send_state(*this, 1, ST_STREAMING);
+    qx_idle_without_pin(*this, kOut);
+    qx_send_state(*this, kOut, ST_STREAMING);
   }
 
   void OnPlugStateChange(QXPin* pin) override {
     if (pin->getStatus() == ST_STREAMING) {
-      setSubProcess<&Module::copy_process>();
+      qx_set_process_with<&Module::copy_process>(*this, kOut);
     } else if (pin->getStatus() == ST_STATIC || pin->getStatus() == ST_ONE_CHANGE) {
-      setSubProcess<&Module::zero_process>();
+      qx_set_process_with<&Module::zero_process>(*this, kOut);
     }
   }
 

@@ -3,7 +3,8 @@
 // coefficient otherwise. Attack and release come from two audio inputs on a timecent scale,
 // seconds = 2^(volts - 6.666666), read from the first sample of each block. Once the input stops
 // streaming the module follows on until a block is steady, then reports its output one change
-// and sleeps a block later. Every step is single precision.
+// and sleeps a block later. Every step is single precision. Without the output pin (a host pin
+// count below 4) it does nothing.
 #include <math.h>
 #include <string.h>
 
@@ -105,10 +106,13 @@ class EnvelopeFollower {
   float rate = 44100.0f;
 
  private:
-  // k = e^(-1 / (rate t)), as 2^(-log2(e) / (rate t)).
+  // k = e^(-1 / (rate t)), as 2^(-log2(e) / (rate t)). For very long times the fast power of two
+  // reaches and passes 1.0 (from a pin value of about 1.365): k is held at 1.0, a hold, as the
+  // time means; beyond it the envelope would run away.
   void set_side(float t, float& mix, float& coef) const {
     const float y = -1.442695f / (rate * t);
-    const float k = fastPow2(y);
+    float k = fastPow2(y);
+    if (k > 1.0f) k = 1.0f;
     mix = 1.0f - k;
     coef = -k;
   }
@@ -123,7 +127,7 @@ class Module : public QXModule_base {
       time_factor = mode == 0 ? 1.0f : kTwentyDbFactor;
       last_release = last_attack = kNoValue;
     }
-    if (getPinCount() <= kIn) return;
+    if (!qx_has_pin(*this, kOut)) return;
     if (getPin(kIn)->getStatus() < ST_STREAMING) {
       setSubProcess<&Module::watch_process>();
     } else {
@@ -134,7 +138,7 @@ class Module : public QXModule_base {
 
   void open() override {
     QXModule_base::open();
-    setSubProcess<&Module::follow_process>();
+    qx_set_process_with<&Module::follow_process>(*this, kOut);
     follower.rate = getSampleRate();
     last_attack = last_release = kNoValue;
   }

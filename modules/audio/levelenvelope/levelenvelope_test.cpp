@@ -69,7 +69,8 @@ class LevelenvelopeDsp : public qx_test::HostTest {
 
 // The first output of a rise from 0 to 1.0 is the attack gain 1 - k, bit for bit as the single-
 // precision steps give it (the fast power of two and its constants); below -1.0 the attack is
-// instant, above 3.0 it is 3.0.
+// instant, above 3.0 it is 3.0. At 3.0 the fast power gives a k above 1.0, which is held at 1.0:
+// gain 0.
 TEST_F(LevelenvelopeDsp, AttackGainIsBitExact) {
   const struct {
     float attack;
@@ -77,8 +78,8 @@ TEST_F(LevelenvelopeDsp, AttackGainIsBitExact) {
     uint32_t gain;
   } cases[] = {
       {-1.5f, 0, 0x3F800000u}, {-1.0000001f, 0, 0x3F800000u}, {-1.0f, 0, 0x3F67CDE7u},
-      {0.0f, 0, 0x3B16C900u},  {0.9f, 0, 0x368E0000u},        {3.0f, 0, 0xB4800000u},
-      {5.0f, 0, 0xB4800000u},  {0.0f, 1, 0x3C2CE500u},        {0.9f, 1, 0x37AC0000u},
+      {0.0f, 0, 0x3B16C900u},  {0.9f, 0, 0x368E0000u},        {3.0f, 0, 0x00000000u},
+      {5.0f, 0, 0x00000000u},  {0.0f, 1, 0x3C2CE500u},        {0.9f, 1, 0x37AC0000u},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "attack " << c.attack << " mode " << c.mode);
@@ -230,6 +231,40 @@ TEST_F(LevelenvelopeDsp, StatesFollowTheInputOnPinChanges) {
   EXPECT_EQ(
       qx_checks::StreamCalls(host, mark, m.number()),
       (std::vector<std::string>{"3:ST_ONE_CHANGE@64", "3:ST_STREAMING@64", "3:ST_STREAMING@70"}));
+}
+
+// Long times: from an Attack or Release of about 1.307 the coefficient k rounds to 1.0, from
+// about 1.365 the fast power of two gives more than 1.0; k is held at 1.0, so the envelope holds.
+// Ten seconds of each: a constant 1.0 under Attack 1.4 leaves it at 0 (never below), and a
+// Release of 2.0 after a rise to 1.0 keeps it at 1.0 (it never grows).
+TEST_F(LevelenvelopeDsp, ACoefficientOfOneOrMoreHolds) {
+  const struct {
+    float attack, release;
+    std::vector<float> in;
+    float held;
+  } cases[] = {
+      {1.4f, 0.0f, {1.0f}, 0.0f},
+      {3.0f, 0.0f, {1.0f}, 0.0f},
+      {-1.5f, 2.0f, {1.0f, 0.0f}, 1.0f},
+      {-1.5f, 1.37f, {1.0f, 0.5f}, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "attack " << c.attack << " release " << c.release);
+    qx::Host h;  // the input's samples count from clock 0
+    qx::Dsp& d = h.add(qx_test::module_path("levelenvelope")).dsp();
+    d.set_input(kIn, qx::samples(c.in));
+    d.set_input(kAttack, qx::constant(c.attack));
+    d.set_input(kRelease, qx::constant(c.release));
+    d.set_state(kIn, ST_STREAMING);
+    d.open();
+    d.run(441000, 64);
+    const std::vector<float>& out = d.output(kOut);
+    ASSERT_EQ(out.size(), 441000u);
+    size_t off = 0;
+    for (size_t k = 1; k < out.size(); ++k) off += out[k] != c.held ? 1 : 0;
+    EXPECT_EQ(off, 0u) << "last " << out.back();
+    EXPECT_TRUE(h.ok());
+  }
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // having streamed, reports one last change, the samples recorded since the ring last started at
 // its beginning are split into 256 equal bins and the peak of each bin is sent as the step text
 // (step_text.h) on the "Data OUT ->" pin. It never reports a stream state and never sleeps.
+// Without the audio input pin (a host pin count of 0) it records nothing; without the Trigger pin
+// it never sends.
 #include <stddef.h>
 
 #include <new>
 
 #include "QXModuleMain.h"
 #include "float_to_int.h"
+#include "pin_state.h"
 #include "qx_about.h"
 #include "qx_pin_table.h"
 #include "step_text.h"
@@ -20,6 +23,7 @@ const QXPinRow kPins[] = {
     {"Trigger", DR_INPUT, DT_FSAMPLE, "0", nullptr, IO_HOST_BIT9},
 };
 constexpr int32_t kPinRows = sizeof(kPins) / sizeof(kPins[0]);
+constexpr int kAudioIn = 0;
 constexpr int kTextOut = 1;
 constexpr int kTrigger = 2;
 
@@ -51,6 +55,7 @@ class Module : public QXModule_base {
   void open() override {
     setSubProcess<&Module::sub_process>();
     QXModule_base::open();
+    qx_idle_without_pin(*this, kAudioIn);
     CreateBuffer();
     armed = false;
     write_pos = 0;

@@ -2,7 +2,7 @@
 // stayed below the threshold for "Time (ms)", the output is reported static so that the host can
 // put the modules after it to sleep; the first sample at or above the threshold reports it
 // streaming again. When the input itself stops streaming, its state is passed on, the output is
-// silent and the module sleeps.
+// silent and the module sleeps. Without the output pin (a host pin count below 3) it does nothing.
 #include <math.h>
 
 #include "QXModuleMain.h"
@@ -51,7 +51,7 @@ class Module : public QXModule_base {
 
   void OnPlugStateChange(QXPin* pin) override {
     if (pin->getPinID() == kThreshold) threshold = pow(10.0, threshold_db / 20.0);
-    if (getPinCount() <= kIn) return;
+    if (!qx_has_pin(*this, kOut)) return;
     const state_type s = getPin(kIn)->getStatus();
     qx_send_state(*this, kOut, s);
     if (s >= ST_STREAMING) {
@@ -64,7 +64,7 @@ class Module : public QXModule_base {
 
   void open() override {
     QXModule_base::open();
-    setSubProcess<&Module::detect_process>();
+    qx_set_process_with<&Module::detect_process>(*this, kOut);
     quiet_count = 0;
     output_static = false;
     samples_per_ms = static_cast<float>(static_cast<double>(getSampleRate()) * 0.001);

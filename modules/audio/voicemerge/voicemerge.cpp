@@ -2,7 +2,8 @@
 // clones the module once per voice; every clone that opens numbers all clones by walking the
 // host's clone list, and clone v copies "MONO INPUT v" to "POLY OUTPUT". A clone whose own input
 // stops streaming, or whose number has no input, writes silence, reports its outputs static and
-// asks to sleep.
+// asks to sleep. A voice input the host did not create counts as no input; without the
+// "POLY OUTPUT" pin (a host pin count below 2) the clone does nothing.
 #include <string.h>
 
 #include "QXModuleMain.h"
@@ -55,6 +56,7 @@ class Module : public QXModule_base {
   void open() override {
     setSubProcess<&Module::empty_process>();
     QXModule_base::open();
+    opened = true;
     // Every instance that opens renumbers every clone, itself included.
     qx_voice_clone_walk(*this, [this](Module& clone, int n) {
       clone.voice = n;
@@ -83,8 +85,14 @@ class Module : public QXModule_base {
     }
   }
 
+  // A clone not yet open has no pins yet: its own open selects again once it has them.
   void select_voice_process() {
-    qx_select_voice_process(*this, voice, my_delegate::of<&Module::first_silence_process>());
+    if (opened && !qx_has_pin(*this, kPolyOut)) {
+      setSubProcess<&QXModule_base::process_idle>();
+      return;
+    }
+    qx_select_voice_process(*this, !opened || qx_has_pin(*this, voice + 1) ? voice : 0,
+                            my_delegate::of<&Module::first_silence_process>());
   }
 
   // Until a walk numbers this instance.
@@ -112,6 +120,7 @@ class Module : public QXModule_base {
 
  private:
   int voice = 0;               // no voice until a walk gives one: selects no pin
+  bool opened = false;         // its pins exist
   float* from_midi = nullptr;  // never read
   float* mono_in1 = nullptr;
   float* mono_in2 = nullptr;

@@ -192,4 +192,32 @@ TEST_F(Clones, AHostShortOfPinsGetsNoStateForTheMissingOnes) {
             (Calls{"1:ST_STREAMING@0", "1:ST_STREAMING@0", "1:ST_ONE_CHANGE@0"}));
 }
 
+// A voice whose input the host did not create has no input: a block of silence, one change, a
+// sleep request a block later, as a voice past six. Without "POLY OUTPUT" nothing happens at all.
+TEST_F(Clones, AVoiceWhoseInputTheHostDidNotCreateFallsSilent) {
+  for (int32_t count : {1, 2, kMonoIn1 + 1}) {  // voice 2 reads pin 3
+    SCOPED_TRACE("pin count " + std::to_string(count));
+    clones.clear();
+    make(1);
+    qx::Instance& short_clone = add("voicemerge");
+    short_clone.dsp().set_pin_count(count);
+    clones.push_back(&short_clone);
+    qx_checks::OpenCloneGroup(host, clones);
+    const size_t mark = host.log().mark();
+    host.run(4 * kBlock);
+    EXPECT_EQ(dsp(0).output(kPolyOut).back(), 100.0f + static_cast<float>(host.clock() - 1));
+    if (count > kPolyOut) {
+      EXPECT_EQ(calls_since(mark, 1), (Calls{"1:ST_ONE_CHANGE@" + std::to_string(host.clock() -
+                                                                                 4 * kBlock),
+                                             "sleep@" + std::to_string(host.clock() - 3 * kBlock)}));
+      ASSERT_FALSE(dsp(1).output(kPolyOut).empty());
+      for (float v : dsp(1).output(kPolyOut)) EXPECT_EQ(v, 0.0f);
+    } else {
+      EXPECT_TRUE(calls_since(mark, 1).empty());
+      EXPECT_EQ(host.log().count(mark, qx::Filter("HOST_PROCESS_CHANGED").of(short_clone.number())),
+                0u);
+    }
+  }
+}
+
 }  // namespace

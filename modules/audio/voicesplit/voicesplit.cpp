@@ -1,7 +1,8 @@
 // voicesplit: the six voices of one polyphonic signal come out as six monophonic signals. The
 // host clones the module once per voice; the clones number themselves 1 to 6 by walking the
 // host's clone list, and clone v copies its "POLY INPUT" to "MONO OUTPUT v". A clone whose input
-// stops streaming, or whose number has no output, writes nothing more and asks to sleep.
+// stops streaming, or whose number has no output, writes nothing more and asks to sleep. An output
+// the host did not create counts as no output, a missing "POLY INPUT" as a static input.
 #include <string.h>
 
 #include "QXModuleMain.h"
@@ -50,7 +51,7 @@ class Module : public QXModule_base {
   }
 
   void OnPlugStateChange(QXPin*) override {
-    const state_type s = getPinCount() > kPolyIn ? getPin(kPolyIn)->getStatus() : ST_STATIC;
+    const state_type s = qx_has_pin(*this, kPolyIn) ? getPin(kPolyIn)->getStatus() : ST_STATIC;
     if (s >= ST_STREAMING) {
       send_own_state(ST_STREAMING);
       setSubProcess<&Module::first_block_process>();
@@ -62,7 +63,8 @@ class Module : public QXModule_base {
   }
 
   void select_voice_process() {
-    qx_select_voice_process(*this, voice, my_delegate::of<&Module::silent_start_process>());
+    qx_select_voice_process(*this, has_output() ? voice : 0,
+                            my_delegate::of<&Module::silent_start_process>());
   }
 
   void copy_voice1_process(int32_t o, int32_t n) { copy_poly_in(mono_out1, o, n); }
@@ -73,7 +75,7 @@ class Module : public QXModule_base {
   void copy_voice6_process(int32_t o, int32_t n) { copy_poly_in(mono_out6, o, n); }
 
   void first_block_process(int32_t buffer_offset, int32_t sample_count) {
-    if (voice >= 1 && voice <= kQxVoices) {
+    if (has_output()) {
       copy_poly_in(own_output(), buffer_offset, sample_count);
     } else {
       qx_sleep_countdown_start(countdown, getBlockSize());
@@ -96,6 +98,11 @@ class Module : public QXModule_base {
   void copy_poly_in(float* to, int32_t offset, int32_t count) {
     if (count <= 0) return;
     memcpy(to + offset, poly_in + offset, static_cast<size_t>(count) * sizeof(float));
+  }
+
+  // A voice of 1 to 6 whose output the host created (and so "POLY INPUT", which comes before).
+  bool has_output() const {
+    return voice >= 1 && voice <= kQxVoices && qx_has_pin(*this, voice + 1);
   }
 
   // The output buffer of voice 1 to 6.

@@ -153,4 +153,23 @@ TEST_F(Clones, AHostShortOfPinsGetsNoStateForTheMissingOutput) {
   EXPECT_TRUE(qx_checks::StreamCalls(host, mark, m.number()).empty());
 }
 
+// A clone whose output the host did not create is a clone without an output, as one past six:
+// it writes nothing, sends no state and runs down to sleep, while its input streams.
+TEST_F(Clones, AVoiceWhoseOutputTheHostDidNotCreateWritesNothingAndSleeps) {
+  host.set_process_sleepers(true);
+  make(1);
+  qx::Instance& short_clone = add("voicesplit");
+  short_clone.dsp().set_pin_count(kMonoOut1 + 1);  // voice 2's "MONO OUTPUT 2" is missing
+  short_clone.dsp().set_input(kPolyIn, qx::ramp(2000.0f, 1.0f));
+  short_clone.dsp().set_state(kPolyIn, ST_STREAMING);
+  clones.push_back(&short_clone);
+  qx_checks::OpenCloneGroup(host, clones);
+  const size_t mark = host.log().mark();
+  host.run(4 * kBlock);
+  EXPECT_EQ(written_outputs(0), (std::vector<int>{kMonoOut1}));
+  EXPECT_EQ(calls_since(mark, 1), (Calls{"sleep@128", "sleep@192"}));
+  ASSERT_FALSE(dsp(1).output(kMonoOut1).empty());  // the one output it has, of voice 1
+  for (float v : dsp(1).output(kMonoOut1)) EXPECT_EQ(v, 0.0f);
+}
+
 }  // namespace

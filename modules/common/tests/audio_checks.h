@@ -32,4 +32,11 @@ inline std::vector<std::string> StreamCalls(const qx::Host& host, size_t mark, i
   return out;
 }
 
+// Makes `members` one voice-clone group and opens them in its order: the first open numbers them
+// all, each later one again.
+inline void OpenCloneGroup(qx::Host& host, const std::vector<qx::Instance*>& members) {
+  host.clone_group(members);
+  for (qx::Instance* m : members) m->dsp().open();
+}
+
 }  // namespace qx_checks

@@ -195,6 +195,61 @@ TEST_F(ProbeDsp, DelayedCallRunsAtItsClockAndReadsTheSampleThere) {
   EXPECT_EQ(calls.back().value, 97);
 }
 
+// A block size of 0 or less holds no clock: getValue reads no sample, neither for a call on time
+// nor for a late one, whose clock lies before the block (as an unsigned offset, far past it).
+TEST_F(ProbeDsp, NoSampleIsReadAfterANonPositiveBlockSize) {
+  for (int32_t size : {0, -1, -64, INT32_MIN}) {
+    SCOPED_TRACE(size);
+    qx::Instance& m = add();
+    m.dsp().open();
+    m.dsp().set_input(0, qx::ramp(1.0f, 1.0f));
+    m.dsp().run(128, 64);
+    const uint32_t start = host.clock();
+    m.dsp().notify(probe::kRunDelayed, 3);
+    ASSERT_FALSE(m.dsp().added_events().empty());
+    QxEvent late = m.dsp().added_events().back();  // the same delayed call, 10 samples ago
+    late.time_stamp = start - 10;
+    m.dsp().queue_event(late);
+    m.dsp().dispatch(MOD_SET_BLOCK_SIZE, 0, size);
+    m.dsp().run(64, 64);
+    EXPECT_TRUE(has_text(m.dsp(), "delayed " + std::to_string(start - 10) + " value 0"))
+        << ::testing::PrintToString(texts(m.dsp()));
+    EXPECT_TRUE(has_text(m.dsp(), "delayed " + std::to_string(start + 3) + " value 0"))
+        << ::testing::PrintToString(texts(m.dsp()));
+  }
+}
+
+// A second open frees the pins of the first (which would leak otherwise) and makes them again,
+// bound and working as after the first.
+TEST_F(ProbeDsp, ASecondOpenReplacesThePins) {
+  qx::Instance& m = add();
+  m.dsp().set_pin_count(5);
+  m.dsp().open();
+  m.dsp().notify(probe::kReportPins, 0);
+  const std::string pins = last_text(m.dsp());
+  EXPECT_EQ(pins, "pins 5 0:5:a 1:6:d 2:5:c 3:5:own 4:5:own");
+  const size_t mark = host.log().mark();
+  EXPECT_EQ(m.dsp().dispatch(MOD_OPEN), 0);
+  std::vector<int> asked;
+  for (const qx::Call& call : host.log().since(mark, "HOST_GET_PIN_BUFFER"))
+    asked.push_back(static_cast<int>(call.index));
+  EXPECT_EQ(asked, (std::vector<int>{3, 4}));
+  m.dsp().notify(probe::kReportPins, 0);
+  EXPECT_EQ(last_text(m.dsp()), pins);
+
+  m.dsp().notify(probe::kUseProcessA, 0);
+  m.dsp().set_input(0, qx::ramp(1.0f, 1.0f));
+  m.dsp().set_state(0, ST_STREAMING);
+  m.dsp().run(128, 64);
+  EXPECT_TRUE(has_text(m.dsp(), "state 0 streaming"));
+  const std::vector<float>& copied = m.dsp().output(2);
+  ASSERT_EQ(copied.size(), 128u);
+  for (size_t k = 0; k < copied.size(); ++k) EXPECT_EQ(copied[k], 1.0f + k) << k;
+  for (int id = 3; id < 5; ++id) EXPECT_EQ(m.dsp().output(id).back(), static_cast<float>(id));
+  m.dsp().notify(probe::kReportStates, 0);
+  EXPECT_EQ(last_text(m.dsp()), "states streaming static static static static");
+}
+
 TEST_F(ProbeDsp, AnyNonzeroConnectionAnswerIsConnected) {
   qx::Instance& m = add();
   m.dsp().open();

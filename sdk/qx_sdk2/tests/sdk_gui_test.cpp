@@ -123,6 +123,36 @@ TEST_F(ProbeGui, ExtraDataAsksTheLengthThenTheText) {
   }
 }
 
+// A length the host misreports: none for 0 or less; a huge one is believed up to 2^20 units,
+// which the buffer asked with holds (the text, ended where the host ends it, is read whole).
+TEST_F(ProbeGui, ExtraDataLengthIsBounded) {
+  qx::Gui& gui = add();
+  gui.set_extra(0, u"abc");
+  const struct {
+    intptr_t answer;
+    const char* report;
+    intptr_t asked;  // the length the text is asked with; 0: not asked
+  } cases[] = {{0, "extra[0]", 0},
+               {-1, "extra[0]", 0},
+               {INTPTR_MIN, "extra[0]", 0},
+               {2, "extra[1]a", 2},
+               {intptr_t{1} << 20, "extra[3]abc", intptr_t{1} << 20},
+               {(intptr_t{1} << 20) + 1, "extra[3]abc", intptr_t{1} << 20},
+               {INTPTR_MAX, "extra[3]abc", intptr_t{1} << 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    gui.set_extra_length(c.answer);
+    const size_t mark = host.log().mark();
+    gui.message(probe::kReportExtra, 0);
+    EXPECT_EQ(gui.text(1), c.report);
+    const std::vector<qx::Call> calls = host.log().since(mark, "GUIHOST_GET_EXTRA_DATA");
+    ASSERT_EQ(calls.size(), c.asked != 0 ? 2u : 1u);
+    if (c.asked != 0) {
+      EXPECT_EQ(calls[1].value, c.asked);
+    }
+  }
+}
+
 TEST_F(ProbeGui, ValueWritesSendTheirArgumentInItsOwnSlot) {
   qx::Gui& gui = add();
   size_t mark = host.log().mark();
