@@ -10,6 +10,11 @@
 
 namespace qxhost::script {
 
+const std::string& Args::peek() const {
+  static const std::string none;
+  return more() ? t_[i_].text : none;
+}
+
 bool Args::take(const char* keyword) {
   if (more() && t_[i_].text == keyword) {
     ++i_;

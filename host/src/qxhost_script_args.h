@@ -15,7 +15,8 @@ class Args {
  public:
   explicit Args(const std::vector<Token>& t) : t_(t) {}
   bool more() const { return i_ < t_.size(); }
-  const std::string& peek() const { return t_[i_].text; }
+  // The next word, "" when none is left.
+  const std::string& peek() const;
   // Consumes the next word when it is `keyword`.
   bool take(const char* keyword);
   const Token& token(const char* what);

@@ -144,6 +144,8 @@ TEST(QxhostScript, BadScriptsNameTheLineAndTheReason) {
       {"new p rawprobe\nopen p\nprocess 8\nprint p output 8 4 5", ":4: output 8 has 8 samples"},
       {"new s rawprobe type 3\ninit s", ":2: s has no GUI part"},
       {"new p rawprobe\nstate p 0 loud", ":2: state: not an integer: \"loud\""},
+      {"new p rawprobe\nstate p 0", ":2: missing state"},
+      {"new p rawprobe\nevent p", ":2: missing event kind"},
       {"new p rawprobe\nrate p 0", ":2: sample rate must be above 0"},
       {"new p rawprobe\nprint log nomark", ":2: no mark named \"nomark\""},
       {"key 300 down", ":1: key code: 300 is out of range 0..255"},
