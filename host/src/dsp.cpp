@@ -179,7 +179,7 @@ intptr_t Dsp::dispatch(int32_t opcode, intptr_t index, intptr_t value, void* ptr
   size_t e =
       h.log_.begin(Call::five(Dir::ToModule, Side::Dsp, Kind::Dispatch, owner_.number_, opcode,
                               dsp_dispatch_name(opcode), index, value, ptr, opt, clock_answer()));
-  intptr_t r = record_->dispatcher_entry(record_, opcode, index, value, ptr, opt);
+  intptr_t r = call_module(record_->dispatcher_entry, record_, opcode, index, value, ptr, opt);
   // An address is no stable thing to show.
   h.log_.end(e, opcode == MOD_GET_PROCESS_INFO ? (r != 0) : r);
   if (opcode == MOD_CLOSE) {
@@ -502,7 +502,7 @@ void Dsp::call_process(uint32_t block_start, int32_t offset, int32_t count) {
   } else {
     ClockScope scope(h, at);
     ++process_calls_;
-    process_entry_(record_->object_ptr, offset, count);
+    call_module(process_entry_, record_->object_ptr, offset, count);
   }
   h.log_.end(e, 0);
 }
@@ -527,7 +527,7 @@ void Dsp::call_event(const Pending& p, bool late) {
   size_t e = h.log_.begin(std::move(c));
   {
     ClockScope scope(h, ev.time_stamp);
-    record_->event_entry(record_->object_ptr, &ev);
+    call_module(record_->event_entry, record_->object_ptr, &ev);
   }
   h.log_.end(e, 0);
 }

@@ -261,7 +261,7 @@ intptr_t Gui::dispatch(int32_t opcode, intptr_t index, intptr_t value, void* ptr
   size_t e =
       h.log_.begin(Call::five(Dir::ToModule, Side::Gui, Kind::Dispatch, owner_.number_, opcode,
                               gui_dispatch_name(opcode), index, value, ptr, opt, h.clock_));
-  intptr_t r = record_->dispatcher_entry(record_, opcode, index, value, ptr, opt);
+  intptr_t r = call_module(record_->dispatcher_entry, record_, opcode, index, value, ptr, opt);
   h.log_.end(e, r);
   if (opcode == GUI_CLOSE) {
     closed_ = true;

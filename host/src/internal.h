@@ -36,4 +36,13 @@ std::string narrow(const std::u16string& s);  // units above 0xFF as '?'
 
 bool is_text_type(int32_t type);  // DT_STRING and the types accepted like it
 
+// Every call into module code goes through here. A C++ exception that a module lets out is a
+// crash of that module, as it is where the module's runtime is not the host's (Windows): the
+// program ends at this boundary (std::terminate) with the call still open in the log, so that a
+// crash report names it.
+template <typename Entry, typename... Args>
+auto call_module(Entry entry, Args... args) noexcept -> decltype(entry(args...)) {
+  return entry(args...);
+}
+
 }  // namespace qx

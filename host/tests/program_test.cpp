@@ -165,8 +165,9 @@ TEST(QxhostScript, BadScriptsNameTheLineAndTheReason) {
   EXPECT_EQ(r.out.find("clock 0\nclock 0\nclock 0"), std::string::npos) << r.out;
 }
 
-// A fault inside a module ends the program with status 3 and names the module, the call and the
-// fault; the host's own call in progress does not count as the module's.
+// A fault inside a module, an exception it lets out included, ends the program with status 3 and
+// names the module, the call and the fault; the host's own call in progress does not count as the
+// module's.
 TEST(QxhostScript, ACrashInsideAModuleIsReportedWithTheModule) {
   struct Case {
     const char* script;
@@ -176,9 +177,12 @@ TEST(QxhostScript, ACrashInsideAModuleIsReportedWithTheModule) {
       {"new c rawcrash\nopen c\nresume c\n",
        ":3: the module \"crasher\" of " },
       {"new c rawcrash\nopen c\nprocess 8\n", ":3: the module \"crasher\" of "},
+      {"new c rawcrash\nopen c\ndspnotify c 0 0\n", ":3: the module \"crasher\" of "},
   };
-  const char* ends[] = {"crashed: SIGSEGV (invalid memory access), during dsp0 > MOD_RESUME",
-                        "crashed: SIGFPE (arithmetic fault), during dsp0 > process"};
+  const char* ends[] = {
+      "crashed: SIGSEGV (invalid memory access), during dsp0 > MOD_RESUME",
+      "crashed: SIGFPE (arithmetic fault), during dsp0 > process",
+      "crashed: C++ exception escaped (thrown on purpose), during dsp0 > MOD_GUI_NOTIFY"};
   for (size_t i = 0; i < cases.size(); ++i) {
     Outcome r = run_script(cases[i].script);
     EXPECT_NE(r.out.find(std::string("_qxhost_script.qx") + cases[i].report +
