@@ -50,13 +50,16 @@ int64_t Args::integer(const char* what, int64_t lo, int64_t hi) {
 
 float Args::number(const char* what) {
   const std::string& s = text(what);
+  errno = 0;
   char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
+  // Rounded to float straight from the text, so that every float a print shows reads back as
+  // itself; only a text that rounds beyond the largest float overflows.
+  const float v = std::strtof(s.c_str(), &end);
   if (s.empty() || *end != '\0' || s[0] == ' ')
     throw ScriptError(what + std::string(": not a number: ") + quoted(s));
-  if (std::isfinite(v) && std::fabs(v) > 3.4028234663852886e38)
+  if (std::isinf(v) && errno == ERANGE)
     throw ScriptError(what + std::string(": ") + s + " is beyond the float range");
-  return static_cast<float>(v);
+  return v;
 }
 
 bool Args::flag(const char* what) {

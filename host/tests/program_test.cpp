@@ -193,6 +193,44 @@ TEST(QxhostScript, ACrashInsideAModuleIsReportedWithTheModule) {
   }
 }
 
+// A float reads back as the float it names once rounded to float: the largest float, as print
+// shows it, is taken by edit, value and input; a text that rounds beyond it is refused.
+TEST(QxhostScript, EveryPrintedFloatReadsBack) {
+  struct Case {
+    const char* number;
+    const char* shown;  // as print shows the float read; null: refused
+  };
+  const std::vector<Case> cases = {
+      {"3.4028235e+38", "3.4028235e+38"},
+      {"-3.4028235e+38", "-3.4028235e+38"},
+      {"3.40282356e38", "3.4028235e+38"},  // just below halfway to the next power of two
+      {"3.4028236e38", nullptr},           // beyond halfway: rounds past the largest float
+      {"1e39", nullptr},
+      {"1e-46", "0"},  // below the smallest float: rounds to zero, as any float text may
+      {"1.4e-45", "1.4013e-45"},
+      {"inf", "inf"},
+  };
+  for (const Case& c : cases) {
+    const std::string n = c.number;
+    // The probe's output is its input times the gain.
+    Outcome r = run_script("new p rawprobe\nblock p 4\nstart p\nedit p 1 " + n +
+                           "\nprint p gui 1 value\nvalue p 1 " + n +
+                           "\nprocess 4\nprint p dsp 1\nvalue p 1 1\ninput p 0 const " + n +
+                           "\nprocess 4\nprint p output 8 4 1\n");
+    if (!c.shown) {
+      EXPECT_NE(r.out.find(":4: value: " + n + " is beyond the float range"), std::string::npos)
+          << r.out;
+      EXPECT_EQ(r.status, 1) << n;
+      continue;
+    }
+    const std::string v = c.shown;
+    EXPECT_EQ(r.out, "p gui 1 value " + v + "\np dsp 1 value " + v + "\np output 8 from 4: " + v +
+                         "\n")
+        << n;
+    EXPECT_EQ(r.status, 0) << n << "\n" << r.out;
+  }
+}
+
 TEST(QxhostScript, HostFaultsArePrintedWhereTheyHappenAndFailTheRun) {
   // The probe's GUI bumps pin 2 on every notification of it: with echo "always" the echo runs away.
   Outcome r = run_script(
