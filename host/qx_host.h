@@ -291,7 +291,8 @@ class Gui {
   void set_bool(int32_t pin, bool v);
   void set_text(int32_t pin, const std::string& v);
   void set_extra(int32_t pin, const std::u16string& v);
-  void set_extra(int32_t pin, const std::string& v);  // 8-bit text, widened
+  // An 8-bit text, widened through the platform's code page as a module's extra text is.
+  void set_extra(int32_t pin, const std::string& v);
   // A text stored as loading a patch stores it: no GUI_PIN_VALUE_CHANGE, nothing carried to the
   // DSP part (for a module's reload, GUI_INITIALISE with index 1, to find).
   void load_text(int32_t pin, const std::string& v);
@@ -301,7 +302,8 @@ class Gui {
   bool bool_value(int32_t pin) const;
   std::string text(int32_t pin) const;
   std::u16string extra(int32_t pin) const;
-  std::string extra_text(int32_t pin) const;  // narrowed, units above 0xFF as '?'
+  // Narrowed through the platform's code page, as a module reads it ('?' outside the code page).
+  std::string extra_text(int32_t pin) const;
   const std::vector<GuiPin>& pins() const { return pins_; }
   int32_t added_pins() const;
 
