@@ -163,8 +163,9 @@ class Dsp {
 
   // HOST_IS_PIN_CONNECTED answers (default 0).
   void set_connected(int32_t id, intptr_t answer);
-  // Route HOST_SET_OUTPUT_TEXT of `id` to GUI pin `gui_pin` of the same instance (-1: nowhere).
-  // Default: the declared pin of `id`.
+  // Route HOST_SET_OUTPUT_TEXT of `id` to GUI pin `gui_pin` of the same instance (-1: nowhere),
+  // as a wire in a patch would carry it. Default: the declared pin of `id` when that pin is a
+  // panel pin as well (IO_UI_COMMUNICATION), else nowhere (the text only leaves the part).
   void route_text(int32_t id, int32_t gui_pin);
 
   QXMod_struct_base2* record() const { return record_; }
@@ -387,8 +388,9 @@ class Gui {
 // - a GUI write (module or user) of a pin flagged IO_UI_COMMUNICATION|IO_ALSO_DSP that is not
 //   DR_OUT reaches the DSP member, with EVT_PIN_STATUS ST_ONE_CHANGE, at the next processing;
 // - a DSP member of such a pin that is DR_OUT, when it changed, and every HOST_SET_OUTPUT_TEXT
-//   (to the declared pin of its DSP pin id, or where Dsp::route_text says) reach the GUI pin, with
-//   GUI_PIN_VALUE_CHANGE, when the host pumps: after every block, or Host::pump().
+//   (to the declared pin of its DSP pin id when that is a panel pin too, or where
+//   Dsp::route_text says) reach the GUI pin, with GUI_PIN_VALUE_CHANGE, when the host pumps:
+//   after every block, or Host::pump().
 class Instance {
  public:
   Dsp& dsp() { return dsp_; }

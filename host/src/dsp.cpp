@@ -434,8 +434,11 @@ void Dsp::route_text(int32_t id, int32_t gui_pin) { pin_at(id, "route_text").rou
 int32_t Dsp::text_route(int32_t id) const {
   const Pin& p = pins_[static_cast<size_t>(id)];
   if (p.route != -2) return p.route;
-  // A repeat has no GUI pin of its own.
-  return p.member || id_of(p.declared) == id ? p.declared : -1;
+  // A pin that is a panel pin as well is its own GUI pin; any other text travels along the
+  // patch's wires, which `route_text` stands for. A repeat has no GUI pin of its own.
+  if (p.declared < 0 || static_cast<size_t>(p.declared) >= owner_.pins_.size()) return -1;
+  const bool panel = (owner_.pins_[static_cast<size_t>(p.declared)].flags & IO_UI_COMMUNICATION);
+  return panel && (p.member || id_of(p.declared) == id) ? p.declared : -1;
 }
 
 // --- processing -------------------------------------------------------------------------------
