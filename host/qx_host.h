@@ -295,8 +295,11 @@ class Gui {
   // An 8-bit text, widened through the platform's code page as a module's extra text is.
   void set_extra(int32_t pin, const std::string& v);
   // A text stored as loading a patch stores it: no GUI_PIN_VALUE_CHANGE, nothing carried to the
-  // DSP part (for a module's reload, GUI_INITIALISE with index 1, to find).
+  // DSP part (for a module's reload, GUI_INITIALISE with index 1, to find). load_int and
+  // load_float store a value the same way.
   void load_text(int32_t pin, const std::string& v);
+  void load_int(int32_t pin, int32_t v);
+  void load_float(int32_t pin, float v);
   // Reads (unknown pins: 0 / empty).
   int32_t int_value(int32_t pin) const;
   float float_value(int32_t pin) const;
@@ -340,6 +343,7 @@ class Gui {
   GuiPin* find(intptr_t pin);
   const GuiPin* find(intptr_t pin) const;
   GuiPin& pin_at(int32_t pin, const char* what);
+  void writable(int32_t pin, const char* what);  // an open part and a known pin, else throws
   enum class Origin { Module, User, Carried, Loaded };
   struct Carry {  // a DSP -> GUI text or value waiting for the next pump
     int32_t pin = 0;

@@ -8,7 +8,16 @@ namespace qxhost::script {
 
 namespace {
 
-void edit(Session& s, Args& a) {
+// The setters of one way of writing a GUI pin: a user's edit or a patch load.
+struct PinSetters {
+  void (qx::Gui::*text)(int32_t pin, const std::string& v);
+  void (qx::Gui::*number)(int32_t pin, float v);
+  void (qx::Gui::*integer)(int32_t pin, int32_t v);
+};
+
+// PIN, then `extra TEXT`, `text TEXT`, or a value typed by the pin; a text pin takes the word as
+// its text ("edit x 0 text" sets the text "text"). An extra text is stored either way.
+void write_pin(Session& s, Args& a, const PinSetters& set) {
   qx::Gui& g = s.gui(a);
   const int32_t pin = gui_pin(a, g);
   const qx::GuiPin& p = g.pins()[static_cast<size_t>(pin)];
@@ -19,25 +28,35 @@ void edit(Session& s, Args& a) {
   } else if (a.more() && a.peek() == "text" && (a.take("text"), a.more())) {
     std::string v = a.text("text");
     a.done();
-    g.set_text(pin, v);
+    (g.*set.text)(pin, v);
   } else if (p.is_float()) {
     float v = a.number("value");
     a.done();
-    g.set_float(pin, v);
+    (g.*set.number)(pin, v);
   } else if (p.type == DT_BOOLEAN) {
     bool v = a.flag("value");
     a.done();
-    g.set_bool(pin, v);
+    (g.*set.integer)(pin, v ? 1 : 0);
   } else if (p.is_int()) {
     int32_t v = a.int32("value");
     a.done();
-    g.set_int(pin, v);
+    (g.*set.integer)(pin, v);
   } else {
-    // A text pin: the word is the text ("edit x 0 text" sets the text "text").
     std::string v = a.more() ? a.text("text") : std::string("text");
     a.done();
-    g.set_text(pin, v);
+    (g.*set.text)(pin, v);
   }
+}
+
+// A user edit: stored, then GUI_PIN_VALUE_CHANGE.
+void edit(Session& s, Args& a) {
+  write_pin(s, a, {&qx::Gui::set_text, &qx::Gui::set_float, &qx::Gui::set_int});
+}
+
+// What loading a patch stores: no notice, nothing carried to the DSP part. `init INST true`
+// afterwards is the reload of a restored instance.
+void stored(Session& s, Args& a) {
+  write_pin(s, a, {&qx::Gui::load_text, &qx::Gui::load_float, &qx::Gui::load_int});
 }
 
 void echo(Session& s, Args& a) {
@@ -126,10 +145,19 @@ void query25(Session& s, Args& a) {
 }
 
 const Command kTable[] = {
-    {"edit", edit},       {"echo", echo},         {"idle", idle},
-    {"notify", notify},   {"connect", connect},   {"disconnect", disconnect},
-    {"message", message}, {"mouse", mouse},       {"paint", paint},
-    {"window", window},   {"findfile", findfile}, {"query25", query25},
+    {"edit", edit},
+    {"stored", stored},
+    {"echo", echo},
+    {"idle", idle},
+    {"notify", notify},
+    {"connect", connect},
+    {"disconnect", disconnect},
+    {"message", message},
+    {"mouse", mouse},
+    {"paint", paint},
+    {"window", window},
+    {"findfile", findfile},
+    {"query25", query25},
 };
 
 }  // namespace

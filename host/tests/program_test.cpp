@@ -231,6 +231,40 @@ TEST(QxhostScript, EveryPrintedFloatReadsBack) {
   }
 }
 
+// stored places what a patch load stores, typed by the pin as edit is, without any call into the
+// module; the reload that follows finds it.
+TEST(QxhostScript, StoredValuesReachTheModuleOnlyThroughItsReload) {
+  Outcome r = run_script(
+      "new p rawprobe\nmark\n"
+      "stored p 1 2.5\nstored p 2 0x10\nstored p 3 off\nstored p 5 restored\n"
+      "stored p 6 text \"two words\"\nstored p 4 extra \"x,\\u20AC\"\nstored p 8 3.4028235e+38\n"
+      "print log\nprint p pins\nmark\ninit p true\nprint log name GUI_PIN_VALUE_CHANGE\n"
+      "print p gui 2 text\n");
+  EXPECT_EQ(r.out,
+            "log: no calls\n"
+            "p gui 0 text \"\"\n"
+            "p gui 1 value 2.5\np gui 1 text \"2.500000\"\n"
+            "p gui 2 value 16\np gui 2 text \"16\"\n"
+            "p gui 3 value 0\np gui 3 text \"0\"\n"
+            "p gui 4 value 2\np gui 4 text \"2\"\np gui 4 extra \"x,\\u20AC\"\n"
+            "p gui 5 text \"restored\"\n"
+            "p gui 6 text \"two words\"\n"
+            "p gui 7 text \"\"\n"
+            "p gui 8 value 3.4028235e+38\n"
+            "p gui 8 text \"340282346638528859811704183484516925440.000000\"\n"
+            "p gui 9 text \"\"\n"
+            "log: no calls\n"  // the reload finds the values as stored, without notices
+            "p gui 2 text \"16\"\n")
+      << r.out;
+  EXPECT_EQ(r.status, 0);
+  for (const char* bad : {"stored p 1 abc", "stored p 3 maybe", "stored p 99 1", "stored p 2",
+                          "stored q 1 1"}) {
+    Outcome b = run_script(std::string("new p rawprobe\n") + bad + "\n");
+    EXPECT_NE(b.out.find("_qxhost_script.qx:2: "), std::string::npos) << bad << "\n" << b.out;
+    EXPECT_EQ(b.status, 1) << bad;
+  }
+}
+
 TEST(QxhostScript, HostFaultsArePrintedWhereTheyHappenAndFailTheRun) {
   // The probe's GUI bumps pin 2 on every notification of it: with echo "always" the echo runs away.
   Outcome r = run_script(
