@@ -163,8 +163,9 @@ class Dsp {
 
   // HOST_IS_PIN_CONNECTED answers (default 0).
   void set_connected(int32_t id, intptr_t answer);
-  // Route HOST_SET_OUTPUT_TEXT of `id` to GUI pin `gui_pin` of the same instance (-1: nowhere).
-  // Default: the declared pin of `id`.
+  // Route HOST_SET_OUTPUT_TEXT of `id` to GUI pin `gui_pin` of the same instance (-1: nowhere),
+  // as a wire in a patch would carry it. Default: the declared pin of `id` when that pin is a
+  // panel pin as well (IO_UI_COMMUNICATION), else nowhere (the text only leaves the part).
   void route_text(int32_t id, int32_t gui_pin);
 
   QXMod_struct_base2* record() const { return record_; }
@@ -291,17 +292,22 @@ class Gui {
   void set_bool(int32_t pin, bool v);
   void set_text(int32_t pin, const std::string& v);
   void set_extra(int32_t pin, const std::u16string& v);
-  void set_extra(int32_t pin, const std::string& v);  // 8-bit text, widened
+  // An 8-bit text, widened through the platform's code page as a module's extra text is.
+  void set_extra(int32_t pin, const std::string& v);
   // A text stored as loading a patch stores it: no GUI_PIN_VALUE_CHANGE, nothing carried to the
-  // DSP part (for a module's reload, GUI_INITIALISE with index 1, to find).
+  // DSP part (for a module's reload, GUI_INITIALISE with index 1, to find). load_int and
+  // load_float store a value the same way.
   void load_text(int32_t pin, const std::string& v);
+  void load_int(int32_t pin, int32_t v);
+  void load_float(int32_t pin, float v);
   // Reads (unknown pins: 0 / empty).
   int32_t int_value(int32_t pin) const;
   float float_value(int32_t pin) const;
   bool bool_value(int32_t pin) const;
   std::string text(int32_t pin) const;
   std::u16string extra(int32_t pin) const;
-  std::string extra_text(int32_t pin) const;  // narrowed, units above 0xFF as '?'
+  // Narrowed through the platform's code page, as a module reads it ('?' outside the code page).
+  std::string extra_text(int32_t pin) const;
   const std::vector<GuiPin>& pins() const { return pins_; }
   int32_t added_pins() const;
 
@@ -343,6 +349,7 @@ class Gui {
   GuiPin* find(intptr_t pin);
   const GuiPin* find(intptr_t pin) const;
   GuiPin& pin_at(int32_t pin, const char* what);
+  void writable(int32_t pin, const char* what);  // an open part and a known pin, else throws
   enum class Origin { Module, User, Carried, Loaded };
   struct Carry {  // a DSP -> GUI text or value waiting for the next pump
     int32_t pin = 0;
@@ -393,8 +400,9 @@ class Gui {
 // - a GUI write (module or user) of a pin flagged IO_UI_COMMUNICATION|IO_ALSO_DSP that is not
 //   DR_OUT reaches the DSP member, with EVT_PIN_STATUS ST_ONE_CHANGE, at the next processing;
 // - a DSP member of such a pin that is DR_OUT, when it changed, and every HOST_SET_OUTPUT_TEXT
-//   (to the declared pin of its DSP pin id, or where Dsp::route_text says) reach the GUI pin, with
-//   GUI_PIN_VALUE_CHANGE, when the host pumps: after every block, or Host::pump().
+//   (to the declared pin of its DSP pin id when that is a panel pin too, or where
+//   Dsp::route_text says) reach the GUI pin, with GUI_PIN_VALUE_CHANGE, when the host pumps:
+//   after every block, or Host::pump().
 class Instance {
  public:
   Dsp& dsp() { return dsp_; }

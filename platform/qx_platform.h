@@ -61,6 +61,13 @@ QXP_API int16_t qxp_GetAsyncKeyState(int32_t vkey);
 // (a surrogate pair gives one "?", an unpaired surrogate one "?").
 QXP_API int32_t qxp_WideToAnsi(const qx_wchar* src, int32_t src_len, char* dst, int32_t dst_cap);
 
+// The way back: ANSI code page text to wide, as MultiByteToWideChar(CP_ACP, 0), with the same
+// lengths, results and termination as qxp_WideToAnsi (counted in units on the wide side).
+// Off Windows every byte is one unit of Windows-1252: 0x80..0x9F the 27 characters placed there
+// (the five unassigned bytes their own value, as Windows maps them), every other byte its own
+// value; so qxp_WideToAnsi gives back every byte the code page assigns.
+QXP_API int32_t qxp_AnsiToWide(const char* src, int32_t src_len, qx_wchar* dst, int32_t dst_cap);
+
 // Handle of the loaded module named `name` (the name compared whole, without regard to ASCII
 // case, no extension added), or null when no such module is loaded. A null name gives the handle
 // of the program itself, never null.

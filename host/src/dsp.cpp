@@ -179,7 +179,7 @@ intptr_t Dsp::dispatch(int32_t opcode, intptr_t index, intptr_t value, void* ptr
   size_t e =
       h.log_.begin(Call::five(Dir::ToModule, Side::Dsp, Kind::Dispatch, owner_.number_, opcode,
                               dsp_dispatch_name(opcode), index, value, ptr, opt, clock_answer()));
-  intptr_t r = record_->dispatcher_entry(record_, opcode, index, value, ptr, opt);
+  intptr_t r = call_module(record_->dispatcher_entry, record_, opcode, index, value, ptr, opt);
   // An address is no stable thing to show.
   h.log_.end(e, opcode == MOD_GET_PROCESS_INFO ? (r != 0) : r);
   if (opcode == MOD_CLOSE) {
@@ -434,8 +434,11 @@ void Dsp::route_text(int32_t id, int32_t gui_pin) { pin_at(id, "route_text").rou
 int32_t Dsp::text_route(int32_t id) const {
   const Pin& p = pins_[static_cast<size_t>(id)];
   if (p.route != -2) return p.route;
-  // A repeat has no GUI pin of its own.
-  return p.member || id_of(p.declared) == id ? p.declared : -1;
+  // A pin that is a panel pin as well is its own GUI pin; any other text travels along the
+  // patch's wires, which `route_text` stands for. A repeat has no GUI pin of its own.
+  if (p.declared < 0 || static_cast<size_t>(p.declared) >= owner_.pins_.size()) return -1;
+  const bool panel = (owner_.pins_[static_cast<size_t>(p.declared)].flags & IO_UI_COMMUNICATION);
+  return panel && (p.member || id_of(p.declared) == id) ? p.declared : -1;
 }
 
 // --- processing -------------------------------------------------------------------------------
@@ -502,7 +505,7 @@ void Dsp::call_process(uint32_t block_start, int32_t offset, int32_t count) {
   } else {
     ClockScope scope(h, at);
     ++process_calls_;
-    process_entry_(record_->object_ptr, offset, count);
+    call_module(process_entry_, record_->object_ptr, offset, count);
   }
   h.log_.end(e, 0);
 }
@@ -527,7 +530,7 @@ void Dsp::call_event(const Pending& p, bool late) {
   size_t e = h.log_.begin(std::move(c));
   {
     ClockScope scope(h, ev.time_stamp);
-    record_->event_entry(record_->object_ptr, &ev);
+    call_module(record_->event_entry, record_->object_ptr, &ev);
   }
   h.log_.end(e, 0);
 }

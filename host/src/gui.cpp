@@ -261,7 +261,7 @@ intptr_t Gui::dispatch(int32_t opcode, intptr_t index, intptr_t value, void* ptr
   size_t e =
       h.log_.begin(Call::five(Dir::ToModule, Side::Gui, Kind::Dispatch, owner_.number_, opcode,
                               gui_dispatch_name(opcode), index, value, ptr, opt, h.clock_));
-  intptr_t r = record_->dispatcher_entry(record_, opcode, index, value, ptr, opt);
+  intptr_t r = call_module(record_->dispatcher_entry, record_, opcode, index, value, ptr, opt);
   h.log_.end(e, r);
   if (opcode == GUI_CLOSE) {
     closed_ = true;
@@ -329,26 +329,34 @@ intptr_t Gui::mouse_move(int32_t x, int32_t y, uint32_t flags, void* wnd) {
 intptr_t Gui::window_open(void* wnd) { return dispatch(GUI_WINDOW_OPEN, 0, 0, wnd, 0.0f); }
 intptr_t Gui::window_close(void* wnd) { return dispatch(GUI_WINDOW_CLOSE, 0, 0, wnd, 0.0f); }
 
+void Gui::writable(int32_t pin, const char* what) {
+  need_part(what);
+  pin_at(pin, what);
+}
 void Gui::set_int(int32_t pin, int32_t v) {
-  need_part("set_int");
-  pin_at(pin, "set_int");
+  writable(pin, "set_int");
   store_int(pin, v, Origin::User);
 }
 void Gui::set_float(int32_t pin, float v) {
-  need_part("set_float");
-  pin_at(pin, "set_float");
+  writable(pin, "set_float");
   store_float(pin, v, Origin::User);
 }
 void Gui::set_bool(int32_t pin, bool v) { set_int(pin, v ? 1 : 0); }
 void Gui::set_text(int32_t pin, const std::string& v) {
-  need_part("set_text");
-  pin_at(pin, "set_text");
+  writable(pin, "set_text");
   store_text(pin, v, Origin::User);
 }
 void Gui::load_text(int32_t pin, const std::string& v) {
-  need_part("load_text");
-  pin_at(pin, "load_text");
+  writable(pin, "load_text");
   store_text(pin, v, Origin::Loaded);
+}
+void Gui::load_int(int32_t pin, int32_t v) {
+  writable(pin, "load_int");
+  store_int(pin, v, Origin::Loaded);
+}
+void Gui::load_float(int32_t pin, float v) {
+  writable(pin, "load_float");
+  store_float(pin, v, Origin::Loaded);
 }
 void Gui::set_extra(int32_t pin, const std::u16string& v) { pin_at(pin, "set_extra").extra = v; }
 void Gui::set_extra(int32_t pin, const std::string& v) { set_extra(pin, widen(v)); }

@@ -31,9 +31,20 @@ int32_t to_int(double v);
 float to_float(double v);
 std::string format_int(int32_t v);
 std::string format_float(float v);
-std::u16string widen(const std::string& s);   // bytes as units 0..255
-std::string narrow(const std::u16string& s);  // units above 0xFF as '?'
+// 8-bit texts and wide texts convert through the platform's ANSI code page (Windows-1252 on the
+// stand-in), as a module converts them: what a module sets as 8-bit text reads back unchanged.
+std::u16string widen(const std::string& s);
+std::string narrow(const std::u16string& s);  // characters outside the code page as '?'
 
 bool is_text_type(int32_t type);  // DT_STRING and the types accepted like it
+
+// Every call into module code goes through here. A C++ exception that a module lets out is a
+// crash of that module, as it is where the module's runtime is not the host's (Windows): the
+// program ends at this boundary (std::terminate) with the call still open in the log, so that a
+// crash report names it.
+template <typename Entry, typename... Args>
+auto call_module(Entry entry, Args... args) noexcept -> decltype(entry(args...)) {
+  return entry(args...);
+}
 
 }  // namespace qx

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "dynlib.h"
+#include "internal.h"
 #include "qx_library.h"
 #include "qx_log.h"
 
@@ -138,7 +139,7 @@ TypeInfo Library::describe(int32_t index) const {
     c.index = index;
     e = log_->begin(std::move(c));
   }
-  int32_t r = get_properties_(index, &p);
+  int32_t r = call_module(get_properties_, index, &p);
   if (log_) log_->end(e, r);
 
   TypeInfo t;
@@ -170,7 +171,7 @@ void* Library::make(int32_t index, int32_t kind, QXHostCallback callback, void* 
     c.value = kind;
     e = log_->begin(std::move(c));
   }
-  void* r = make_module_(index, kind, callback, host_ptr);
+  void* r = call_module(make_module_, index, kind, callback, host_ptr);
   if (log_) log_->end(e, r ? 1 : 0);  // an address is not stable: 1 = a record, 0 = null
   return r;
 }

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -40,6 +41,24 @@ void report(const char* fault) {
     n -= static_cast<size_t>(w);
   }
 #endif
+}
+
+// std::terminate: natively, an exception a module let out ends here (the host's calls into module
+// code are noexcept), with the module call still in progress.
+[[noreturn]] void on_terminate() {
+  static char fault[512];
+  std::snprintf(fault, sizeof fault, "std::terminate without an exception");
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      std::snprintf(fault, sizeof fault, "C++ exception escaped (%s)", x.what());
+    } catch (...) {
+      std::snprintf(fault, sizeof fault, "C++ exception escaped");
+    }
+  }
+  report(fault);
+  _exit(kCrashStatus);
 }
 
 #if defined(_WIN32)
@@ -128,6 +147,7 @@ std::string program_dir() {
 
 void install_crash_report(CrashDescriber describe) {
   g_describe = describe;
+  std::set_terminate(on_terminate);
 #if defined(_WIN32)
   SetUnhandledExceptionFilter(on_exception);
   std::signal(SIGABRT, on_abort);

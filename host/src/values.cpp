@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "internal.h"
+#include "qx_platform.h"
 
 namespace qx {
 
@@ -41,19 +43,29 @@ std::string format_float(float v) {
   return buf;
 }
 
-std::u16string widen(const std::string& s) {
-  std::u16string out;
-  out.reserve(s.size());
-  for (unsigned char c : s) out += static_cast<char16_t>(c);
+namespace {
+
+// One conversion of the platform's (qxp_WideToAnsi or qxp_AnsiToWide): the length asked first,
+// then the text converted with room for the NUL the platform always writes.
+template <typename To, typename From, typename Convert>
+std::basic_string<To> convert(const std::basic_string<From>& s, Convert platform) {
+  if (s.empty()) return {};
+  if (s.size() > static_cast<size_t>(INT32_MAX - 1))
+    throw std::length_error("a text too long to convert");
+  const int32_t n = static_cast<int32_t>(s.size());
+  const int32_t needed = platform(s.data(), n, nullptr, 0);
+  if (needed <= 0 || needed == INT32_MAX) return {};
+  std::basic_string<To> out(static_cast<size_t>(needed) + 1, To{});
+  const int32_t written = platform(s.data(), n, &out[0], needed + 1);
+  out.resize(written > 0 ? static_cast<size_t>(written) : 0);
   return out;
 }
 
-std::string narrow(const std::u16string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char16_t c : s) out += c <= 0xFF ? static_cast<char>(c) : '?';
-  return out;
-}
+}  // namespace
+
+std::u16string widen(const std::string& s) { return convert<char16_t>(s, qxp_AnsiToWide); }
+
+std::string narrow(const std::u16string& s) { return convert<char>(s, qxp_WideToAnsi); }
 
 bool is_text_type(int32_t t) {
   return t != DT_CHOICE && t != DT_BOOLEAN && t != DT_FSAMPLE && t != DT_FLOAT32 && t != DT_INT32;

@@ -21,35 +21,42 @@ class HostCarry : public probe::Test {
   qx::Instance* m = nullptr;
 };
 
+// By default a text goes to the DSP pin's own declared pin only when that is a panel pin as well
+// ("Shared"); from any other pin ("Name") it reaches a GUI pin only along a route, as along a
+// wire in a patch.
 TEST_F(HostCarry, DspTextsReachTheirGuiPinsWhenTheHostPumps) {
   struct Case {
-    int32_t route;  // -2: default (the declared pin of the DSP pin)
+    int32_t id;     // the DSP pin sending
+    int32_t route;  // -2: default
     const char* text;
     int32_t gui_pin;  // where it lands, -1 nowhere
   } cases[] = {
-      {-2, "hi", probe::gName},
-      {-2, "\\xE9t\\xE9", probe::gName},
-      {probe::gPanel, "routed", probe::gPanel},
-      {-1, "dropped", -1},
+      {probe::kShared, -2, "hi", probe::gShared},
+      {probe::kShared, -2, "\\xE9t\\xE9", probe::gShared},
+      {probe::kName, -2, "no panel pin", -1},
+      {probe::kName, probe::gPanel, "routed", probe::gPanel},
+      {probe::kName, -1, "dropped", -1},
+      {probe::kShared, -1, "cut off", -1},
   };
+  const std::vector<int32_t> watched = {probe::gName, probe::gPanel, probe::gShared};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    if (c.route != -2) m->dsp().route_text(probe::kName, c.route);
-    std::string before_name = m->gui().text(probe::gName);
-    std::string before_panel = m->gui().text(probe::gPanel);
-    dsp_cmd(*m, (std::string("text 5 ") + c.text).c_str());
-    EXPECT_EQ(m->gui().text(probe::gName), before_name);  // not before the pump
+    if (c.route != -2) m->dsp().route_text(c.id, c.route);
+    std::vector<std::string> before;
+    for (int32_t g : watched) before.push_back(m->gui().text(g));
+    dsp_cmd(*m, ("text " + std::to_string(c.id) + " " + c.text).c_str());
+    for (size_t i = 0; i < watched.size(); ++i)  // not before the pump
+      EXPECT_EQ(m->gui().text(watched[i]), before[i]);
     host.pump();
     const std::string sent = m->dsp().texts().back().text;
-    if (c.gui_pin >= 0) {
-      EXPECT_EQ(m->gui().text(c.gui_pin), sent);
+    EXPECT_EQ(m->dsp().texts().back().pin, c.id);
+    for (size_t i = 0; i < watched.size(); ++i)
+      EXPECT_EQ(m->gui().text(watched[i]), watched[i] == c.gui_pin ? sent : before[i]);
+    if (c.gui_pin >= 0)
       EXPECT_EQ(probe::journal("change"),
                 Lines{"change " + std::to_string(c.gui_pin) + " " + sent});
-    } else {
-      EXPECT_EQ(m->gui().text(probe::gName), before_name);
-      EXPECT_EQ(m->gui().text(probe::gPanel), before_panel);
+    else
       EXPECT_TRUE(probe::journal("change").empty());
-    }
   }
   EXPECT_EQ(m->dsp().texts()[1].text, "\xE9t\xE9");
 }

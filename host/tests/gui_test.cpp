@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "probe.h"
+#include "qx_platform.h"
+#include "qx_platform_control.h"
 
 namespace {
 
@@ -175,6 +177,21 @@ TEST_F(HostGui, ExtraTextsInBothForms) {
   cmd("set_extra 4 x,y,\xE9");
   EXPECT_EQ(gui().extra(probe::gMode), std::u16string(u"x,y,\u00e9"));
   EXPECT_EQ(changes(mark, probe::gMode), 0u);  // extra texts are not echoed
+}
+
+// A module's 8-bit extra text is widened through the code page the module narrows with (1252 on
+// the stand-in), so that it reads back as set; and so are the test's own 8-bit extra texts.
+TEST_F(HostGui, ExtraTextsWidenThroughTheCodePage) {
+  if (!qxp_ctl_available()) GTEST_SKIP() << "the code page is the system's own";
+  cmd("set_extra 4 \x80uro,\x93q\x94,\xE9,\x81");
+  const std::u16string wide = u"\u20ACuro,\u201Cq\u201D,\u00E9,\u0081";
+  EXPECT_EQ(gui().extra(probe::gMode), wide);
+  char back[32];
+  qxp_WideToAnsi(wide.c_str(), -1, back, sizeof back);
+  EXPECT_EQ(std::string(back), "\x80uro,\x93q\x94,\xE9,?");  // 0x81 is no character of 1252
+  EXPECT_EQ(gui().extra_text(probe::gMode), back);
+  gui().set_extra(probe::gMode, std::string("\x80,\x9F"));
+  EXPECT_EQ(gui().extra(probe::gMode), std::u16string(u"\u20AC,\u0178"));
 }
 
 TEST_F(HostGui, IdleCallsRunOnlyWhileTheModuleWantsThem) {

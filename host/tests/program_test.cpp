@@ -144,6 +144,8 @@ TEST(QxhostScript, BadScriptsNameTheLineAndTheReason) {
       {"new p rawprobe\nopen p\nprocess 8\nprint p output 8 4 5", ":4: output 8 has 8 samples"},
       {"new s rawprobe type 3\ninit s", ":2: s has no GUI part"},
       {"new p rawprobe\nstate p 0 loud", ":2: state: not an integer: \"loud\""},
+      {"new p rawprobe\nstate p 0", ":2: missing state"},
+      {"new p rawprobe\nevent p", ":2: missing event kind"},
       {"new p rawprobe\nrate p 0", ":2: sample rate must be above 0"},
       {"new p rawprobe\nprint log nomark", ":2: no mark named \"nomark\""},
       {"key 300 down", ":1: key code: 300 is out of range 0..255"},
@@ -163,8 +165,9 @@ TEST(QxhostScript, BadScriptsNameTheLineAndTheReason) {
   EXPECT_EQ(r.out.find("clock 0\nclock 0\nclock 0"), std::string::npos) << r.out;
 }
 
-// A fault inside a module ends the program with status 3 and names the module, the call and the
-// fault; the host's own call in progress does not count as the module's.
+// A fault inside a module, an exception it lets out included, ends the program with status 3 and
+// names the module, the call and the fault; the host's own call in progress does not count as the
+// module's.
 TEST(QxhostScript, ACrashInsideAModuleIsReportedWithTheModule) {
   struct Case {
     const char* script;
@@ -174,9 +177,12 @@ TEST(QxhostScript, ACrashInsideAModuleIsReportedWithTheModule) {
       {"new c rawcrash\nopen c\nresume c\n",
        ":3: the module \"crasher\" of " },
       {"new c rawcrash\nopen c\nprocess 8\n", ":3: the module \"crasher\" of "},
+      {"new c rawcrash\nopen c\ndspnotify c 0 0\n", ":3: the module \"crasher\" of "},
   };
-  const char* ends[] = {"crashed: SIGSEGV (invalid memory access), during dsp0 > MOD_RESUME",
-                        "crashed: SIGFPE (arithmetic fault), during dsp0 > process"};
+  const char* ends[] = {
+      "crashed: SIGSEGV (invalid memory access), during dsp0 > MOD_RESUME",
+      "crashed: SIGFPE (arithmetic fault), during dsp0 > process",
+      "crashed: C++ exception escaped (thrown on purpose), during dsp0 > MOD_GUI_NOTIFY"};
   for (size_t i = 0; i < cases.size(); ++i) {
     Outcome r = run_script(cases[i].script);
     EXPECT_NE(r.out.find(std::string("_qxhost_script.qx") + cases[i].report +
@@ -184,6 +190,78 @@ TEST(QxhostScript, ACrashInsideAModuleIsReportedWithTheModule) {
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.status, 3) << r.out;
+  }
+}
+
+// A float reads back as the float it names once rounded to float: the largest float, as print
+// shows it, is taken by edit, value and input; a text that rounds beyond it is refused.
+TEST(QxhostScript, EveryPrintedFloatReadsBack) {
+  struct Case {
+    const char* number;
+    const char* shown;  // as print shows the float read; null: refused
+  };
+  const std::vector<Case> cases = {
+      {"3.4028235e+38", "3.4028235e+38"},
+      {"-3.4028235e+38", "-3.4028235e+38"},
+      {"3.40282356e38", "3.4028235e+38"},  // just below halfway to the next power of two
+      {"3.4028236e38", nullptr},           // beyond halfway: rounds past the largest float
+      {"1e39", nullptr},
+      {"1e-46", "0"},  // below the smallest float: rounds to zero, as any float text may
+      {"1.4e-45", "1.4013e-45"},
+      {"inf", "inf"},
+  };
+  for (const Case& c : cases) {
+    const std::string n = c.number;
+    // The probe's output is its input times the gain.
+    Outcome r = run_script("new p rawprobe\nblock p 4\nstart p\nedit p 1 " + n +
+                           "\nprint p gui 1 value\nvalue p 1 " + n +
+                           "\nprocess 4\nprint p dsp 1\nvalue p 1 1\ninput p 0 const " + n +
+                           "\nprocess 4\nprint p output 8 4 1\n");
+    if (!c.shown) {
+      EXPECT_NE(r.out.find(":4: value: " + n + " is beyond the float range"), std::string::npos)
+          << r.out;
+      EXPECT_EQ(r.status, 1) << n;
+      continue;
+    }
+    const std::string v = c.shown;
+    EXPECT_EQ(r.out, "p gui 1 value " + v + "\np dsp 1 value " + v + "\np output 8 from 4: " + v +
+                         "\n")
+        << n;
+    EXPECT_EQ(r.status, 0) << n << "\n" << r.out;
+  }
+}
+
+// stored places what a patch load stores, typed by the pin as edit is, without any call into the
+// module; the reload that follows finds it.
+TEST(QxhostScript, StoredValuesReachTheModuleOnlyThroughItsReload) {
+  Outcome r = run_script(
+      "new p rawprobe\nmark\n"
+      "stored p 1 2.5\nstored p 2 0x10\nstored p 3 off\nstored p 5 restored\n"
+      "stored p 6 text \"two words\"\nstored p 4 extra \"x,\\u20AC\"\nstored p 8 3.4028235e+38\n"
+      "print log\nprint p pins\nmark\ninit p true\nprint log name GUI_PIN_VALUE_CHANGE\n"
+      "print p gui 2 text\n");
+  EXPECT_EQ(r.out,
+            "log: no calls\n"
+            "p gui 0 text \"\"\n"
+            "p gui 1 value 2.5\np gui 1 text \"2.500000\"\n"
+            "p gui 2 value 16\np gui 2 text \"16\"\n"
+            "p gui 3 value 0\np gui 3 text \"0\"\n"
+            "p gui 4 value 2\np gui 4 text \"2\"\np gui 4 extra \"x,\\u20AC\"\n"
+            "p gui 5 text \"restored\"\n"
+            "p gui 6 text \"two words\"\n"
+            "p gui 7 text \"\"\n"
+            "p gui 8 value 3.4028235e+38\n"
+            "p gui 8 text \"340282346638528859811704183484516925440.000000\"\n"
+            "p gui 9 text \"\"\n"
+            "log: no calls\n"  // the reload finds the values as stored, without notices
+            "p gui 2 text \"16\"\n")
+      << r.out;
+  EXPECT_EQ(r.status, 0);
+  for (const char* bad : {"stored p 1 abc", "stored p 3 maybe", "stored p 99 1", "stored p 2",
+                          "stored q 1 1"}) {
+    Outcome b = run_script(std::string("new p rawprobe\n") + bad + "\n");
+    EXPECT_NE(b.out.find("_qxhost_script.qx:2: "), std::string::npos) << bad << "\n" << b.out;
+    EXPECT_EQ(b.status, 1) << bad;
   }
 }
 

@@ -108,6 +108,64 @@ TEST_F(WideToAnsi, TooSmallBufferFailsAndStaysTerminated) {
   }
 }
 
+// The way back gives every byte its character of 1252, and the conversion there gives the byte
+// again for every byte 1252 assigns.
+TEST_F(WideToAnsi, AnsiToWideIsItsInverse) {
+  char all[256];
+  for (int b = 1; b < 256; ++b) all[b - 1] = static_cast<char>(b);
+  all[255] = '\0';
+  qx_wchar wide[256];
+  ASSERT_EQ(qxp_AnsiToWide(all, -1, wide, 256), 256);
+  EXPECT_EQ(wide[0x41 - 1], u'A');
+  EXPECT_EQ(wide[0x80 - 1], u'\u20AC');
+  EXPECT_EQ(wide[0x93 - 1], u'\u201C');
+  EXPECT_EQ(wide[0x9F - 1], u'\u0178');
+  EXPECT_EQ(wide[0xE9 - 1], u'\u00E9');
+  EXPECT_EQ(wide[255], 0);
+  char back[256];
+  ASSERT_EQ(qxp_WideToAnsi(wide, -1, back, 256), 256);
+  for (int b = 1; b < 256; ++b) {
+    const bool unassigned = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    if (!unassigned) {
+      EXPECT_EQ(static_cast<unsigned char>(back[b - 1]), b) << b;
+    } else if (qxp_ctl_available()) {
+      EXPECT_EQ(wide[b - 1], b) << b;  // as Windows maps them, but no character to go back to
+    }
+  }
+}
+
+TEST_F(WideToAnsi, AnsiToWideLengthsAndTermination) {
+  const struct {
+    int32_t src_len;
+    int32_t cap;
+    int32_t result;
+    std::u16string text;  // what dst holds afterwards
+  } cases[] = {
+      {-1, 0, 4, u""},          // the units needed, NUL included; nothing written
+      {3, 0, 3, u""},           // the same, no NUL
+      {-1, 4, 4, u"\u20ACab"},  // the NUL just fits
+      {-1, 3, 0, u"\u20ACa"},   // the NUL does not: cut, terminated, failed
+      {3, 3, 3, u"\u20ACa"},    // fits exactly without a NUL: the last unit gives way to it
+      {3, 8, 3, u"\u20ACab"},   // room to spare
+      {0, 8, 0, u""},           // nothing to convert
+      {-2, 8, 0, u""},          // the one negative length is -1
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "src_len " << c.src_len << " cap " << c.cap);
+    qx_wchar dst[8];
+    for (qx_wchar& u : dst) u = u'#';
+    EXPECT_EQ(qxp_AnsiToWide("\x80"
+                             "ab",
+                             c.src_len, c.cap ? dst : nullptr, c.cap),
+              c.result);
+    if (c.cap > 0) {
+      EXPECT_EQ(std::u16string(dst), c.text);
+    }
+    for (int32_t i = c.cap; i < 8; ++i) ASSERT_EQ(dst[i], u'#') << "unit " << i;
+  }
+  EXPECT_EQ(qxp_AnsiToWide(nullptr, -1, nullptr, 0), 0);
+}
+
 TEST_F(WideToAnsi, InvalidArgumentsFail) {
   char dst[4] = {'x', 'x', 'x', 'x'};
   EXPECT_EQ(qxp_WideToAnsi(nullptr, -1, dst, 4), 0);

@@ -1,5 +1,5 @@
 // The platform facilities on Windows: the system's own, with the few adjustments the
-// module-facing contracts of qx_platform.h add (the always-terminated ANSI output).
+// module-facing contracts of qx_platform.h add (the always-terminated conversions).
 #include <float.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,6 +9,23 @@
 #include "qx_platform.h"
 #include "qx_platform_control.h"
 #include "qx_sse_rounding.h"
+
+namespace {
+
+// The termination qx_platform.h adds to the system's conversions: dst ends after what was
+// written, or at its last unit when the result did not fit (written up to dst_cap then); any
+// other failure wrote nothing.
+template <typename Dst>
+int32_t terminated(int result, Dst* dst, int32_t dst_cap) {
+  if (dst != nullptr && dst_cap > 0) {
+    int32_t written = result;
+    if (result == 0) written = GetLastError() == ERROR_INSUFFICIENT_BUFFER ? dst_cap : 0;
+    dst[written < dst_cap - 1 ? written : dst_cap - 1] = 0;
+  }
+  return result;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -20,15 +37,19 @@ int32_t qxp_WideToAnsi(const qx_wchar* src, int32_t src_len, char* dst, int32_t 
     if (dst != nullptr && dst_cap > 0) dst[0] = '\0';
     return 0;
   }
-  const int result = WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWCH>(src), src_len, dst,
-                                         dst_cap, nullptr, nullptr);
-  if (dst != nullptr && dst_cap > 0) {
-    // A result that does not fit has been written up to dst_cap; any other failure wrote nothing.
-    int32_t written = result;
-    if (result == 0) written = GetLastError() == ERROR_INSUFFICIENT_BUFFER ? dst_cap : 0;
-    dst[written < dst_cap - 1 ? written : dst_cap - 1] = '\0';
+  return terminated(WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWCH>(src), src_len, dst,
+                                        dst_cap, nullptr, nullptr),
+                    dst, dst_cap);
+}
+
+int32_t qxp_AnsiToWide(const char* src, int32_t src_len, qx_wchar* dst, int32_t dst_cap) {
+  if (src_len < -1) {
+    if (dst != nullptr && dst_cap > 0) dst[0] = 0;
+    return 0;
   }
-  return result;
+  return terminated(
+      MultiByteToWideChar(CP_ACP, 0, src, src_len, reinterpret_cast<LPWSTR>(dst), dst_cap), dst,
+      dst_cap);
 }
 
 void* qxp_GetModuleHandleA(const char* name) { return GetModuleHandleA(name); }

@@ -71,9 +71,9 @@ TEST_F(EnginewordsTest, APanelTextLeavesTheDspOutput) {
     ASSERT_EQ(m->dsp().texts().size(), sent + 1);
     EXPECT_EQ(m->dsp().texts().back().pin, kTextOutId);
     EXPECT_EQ(m->dsp().texts().back().text, text);
-    // The host carried the output text to the GUI side as well; that notice only passed the
-    // guard, so the next panel text still goes through.
-    EXPECT_EQ(gui().text(kTextOut), text);
+    // The output "Text" is no panel pin: the text leaves the DSP part and does not come back
+    // into the GUI part.
+    EXPECT_EQ(gui().text(kTextOut), "");
   }
 }
 
