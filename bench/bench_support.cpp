@@ -9,8 +9,7 @@
 
 namespace qxbench {
 
-DspRig::DspRig(const std::string& module, int32_t block,
-               const std::function<void(qx::Dsp&)>& setup,
+DspRig::DspRig(const std::string& module, int32_t block, const std::function<void(qx::Dsp&)>& setup,
                const std::function<void(qx::Dsp&)>& after_open)
     : block_(block) {
   host_.set_block_size(block);
@@ -54,9 +53,9 @@ void copy_reference(benchmark::State& state) {
 
 void count_samples(benchmark::State& state, int64_t samples_per_iteration) {
   state.SetItemsProcessed(state.iterations() * samples_per_iteration);
-  state.counters["ns/sample"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * samples_per_iteration),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns/sample"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * samples_per_iteration),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 std::vector<float> test_signal(size_t n, uint32_t seed) {
@@ -71,32 +70,38 @@ std::vector<float> test_signal(size_t n, uint32_t seed) {
 
 namespace {
 
-// Collects every run and prints the module/reference table at the end.
+// Collects every run and prints the module/reference table at the end. With repetitions the
+// table shows each benchmark's median, else its (last) run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      if (r.error_occurred) continue;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type != Run::RT_Iteration && !median) continue;
       const auto it = r.counters.find("ns/sample");
       if (it == r.counters.end()) continue;
       // "<module>/<module|reference>/<block>"
-      const std::string name = r.benchmark_name();
+      const std::string name = r.run_name.str();
       const size_t a = name.find('/');
       const size_t b = name.find('/', a + 1);
       if (a == std::string::npos || b == std::string::npos) continue;
       const std::string module = name.substr(0, a);
       const std::string kind = name.substr(a + 1, b - a - 1);
       const std::string block = name.substr(b + 1);
-      double& slot = kind == "module" ? rows_[{module, block}].first : rows_[{module, block}].second;
-      slot = it->second.value * 1e9;
+      auto& run = rows_[{module, block}];  // also with aggregates alone, every row is listed
+      auto& row = median ? medians_[{module, block}] : run;
+      (kind == "module" ? row.first : row.second) = it->second.value * 1e9;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     printf("\n%-24s %6s %14s %14s %8s\n", "module", "block", "module ns/smp", "ref ns/smp",
            "ratio");
-    for (const auto& [key, value] : rows_) {
+    for (const auto& [key, run] : rows_) {
+      const auto m = medians_.find(key);
+      const std::pair<double, double>& value = m != medians_.end() ? m->second : run;
       const double ratio = value.second > 0 ? value.first / value.second : 0.0;
       printf("%-24s %6s %14.3f %14.3f %8.2f\n", key.first.c_str(), key.second.c_str(), value.first,
              value.second, ratio);
@@ -105,6 +110,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::pair<std::string, std::string>, std::pair<double, double>> rows_;
+  std::map<std::pair<std::string, std::string>, std::pair<double, double>> medians_;
 };
 
 }  // namespace

@@ -1,10 +1,11 @@
-// freqtocvstream: the table path (inputs up to 2400, no two alike) beside the same table
-// arithmetic inline, and the conversion by the logarithm formula on every sample: through the
-// module (inputs above 2400) and inline on the table path's inputs.
+// freqtocvstream: the table path (inputs up to 2400, no two alike) and the path of the logarithm
+// formula (inputs above 2400), each beside the conversion done here step by step, with the
+// rounding switch to truncation and back around every block.
 #include <math.h>
 #include <string.h>
 
 #include "bench_support.h"
+#include "qx_platform.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ std::vector<float> table_inputs(size_t n) {
 
 void run_module(benchmark::State& state, const std::vector<float>& signal) {
   const int32_t block = static_cast<int32_t>(state.range(0));
-  qxbench::DspRig rig("freqtocvstream", block, [](qx::Dsp& d) { d.set_state(0, ST_STREAMING); },
-                      [](qx::Dsp& d) { d.run(static_cast<uint32_t>(d.block_size())); });
+  qxbench::DspRig rig(
+      "freqtocvstream", block, [](qx::Dsp& d) { d.set_state(0, ST_STREAMING); },
+      [](qx::Dsp& d) { d.run(static_cast<uint32_t>(d.block_size())); });
   rig.fill(0, signal);
   rig.measure(state);
 }
@@ -27,38 +29,84 @@ void freqtocvstream_module(benchmark::State& state) {
   run_module(state, table_inputs(static_cast<size_t>(state.range(0))));
 }
 
-void freqtocvstream_formula_module(benchmark::State& state) {
-  std::vector<float> v = table_inputs(static_cast<size_t>(state.range(0)));
+// Frequencies above the tables, every sample different.
+std::vector<float> formula_inputs(size_t n) {
+  std::vector<float> v = table_inputs(n);
   for (float& x : v) x += 2401.0f;
-  run_module(state, v);
+  return v;
+}
+
+void freqtocvstream_formula_module(benchmark::State& state) {
+  run_module(state, formula_inputs(static_cast<size_t>(state.range(0))));
 }
 
 const float kLn2 = static_cast<float>(log(2.0));
 const float kLn440 = static_cast<float>(log(440.0));
 
+// The rounding switch every block makes: truncation (and every exception masked) for the block,
+// then back to the word found before the first block.
+class ChopBlock {
+ public:
+  ChopBlock() { qxp_controlfp(chop_, kMask); }
+  ~ChopBlock() { qxp_controlfp(saved_, kMask); }
+
+ private:
+  static constexpr uint32_t kMask = QXP_MCW_RC | 0x0008001Fu;
+  static const uint32_t saved_;
+  static const uint32_t chop_;
+};
+const uint32_t ChopBlock::saved_ = qxp_controlfp(0, 0);
+const uint32_t ChopBlock::chop_ = ChopBlock::saved_ | QXP_RC_CHOP | 0x0008001Fu;
+
+float formula(float x) { return static_cast<float>(((log(10.0 * x) - kLn440) / kLn2 + 5.0) * 0.1); }
+
+// The two tables of 8193 entries, entry 0 of both 0.0.
+struct PitchTable {
+  PitchTable() {
+    for (int i = 1; i <= 8192; ++i) {
+      t[0][i] = formula(static_cast<float>(i * (10.0 / 8192)));
+      t[1][i] = formula(static_cast<float>(i * (2400.0 / 8192)));
+    }
+  }
+  float t[2][8193] = {};
+};
+const PitchTable& pitch_table() {
+  static const PitchTable table;
+  return table;
+}
+
+// One block of the conversion, step by step as the module must make it.
+[[gnu::noinline]] void reference_block(const float* in, float* out, size_t block,
+                                       const float (*table)[8193], float& last_in,
+                                       float& last_out) {
+  ChopBlock chop;
+  for (size_t k = 0; k < block; ++k) {
+    const float x = in[k];
+    if (x != last_in) {
+      const int r = x > 2400.0f ? 2 : x > 10.0f ? 1 : 0;
+      const float l = (r == 2 ? 1.0f : r == 1 ? 3.4133334f : 819.2f) * x;
+      const int n = static_cast<int>(l);  // these inputs keep l inside the int range
+      const float f = l - static_cast<float>(n);
+      if (n <= 0 && f <= 0.0f) {
+        last_out = -111.111f;
+      } else if (n >= 8192 || r == 2) {
+        last_out = formula(x);
+      } else {
+        last_out = (table[r][n + 1] - table[r][n]) * f + table[r][n];
+      }
+      last_in = x;
+    }
+    out[k] = last_out;
+  }
+}
+
 void freqtocvstream_reference(benchmark::State& state) {
   const size_t block = static_cast<size_t>(state.range(0));
   const std::vector<float> in = table_inputs(block);
   std::vector<float> out(block);
-  static float table[2][8193];
-  for (int i = 1; i <= 8192; ++i) {
-    table[0][i] = static_cast<float>(((log(10.0 * i * (10.0 / 8192)) - kLn440) / kLn2 + 5.0) * 0.1);
-    table[1][i] = static_cast<float>(((log(10.0 * i * (2400.0 / 8192)) - kLn440) / kLn2 + 5.0) * 0.1);
-  }
   float last_in = -1.0f, last_out = -1.5f;
   for (auto _ : state) {
-    for (size_t k = 0; k < block; ++k) {
-      const float x = in[k];
-      if (x != last_in) {
-        const int r = x > 10.0f ? 1 : 0;
-        const float l = (r ? 3.4133334f : 819.2f) * x;
-        const int n = static_cast<int>(l);
-        const float f = l - static_cast<float>(n);
-        last_out = n >= 8192 ? 0.0f : (table[r][n + 1] - table[r][n]) * f + table[r][n];
-        last_in = x;
-      }
-      out[k] = last_out;
-    }
+    reference_block(in.data(), out.data(), block, pitch_table().t, last_in, last_out);
     benchmark::ClobberMemory();
   }
   qxbench::count_samples(state, static_cast<int64_t>(block));
@@ -66,12 +114,11 @@ void freqtocvstream_reference(benchmark::State& state) {
 
 void freqtocvstream_formula_reference(benchmark::State& state) {
   const size_t block = static_cast<size_t>(state.range(0));
-  const std::vector<float> in = table_inputs(block);
+  const std::vector<float> in = formula_inputs(block);
   std::vector<float> out(block);
+  float last_in = -1.0f, last_out = -1.5f;
   for (auto _ : state) {
-    for (size_t k = 0; k < block; ++k) {
-      out[k] = static_cast<float>(((log(10.0 * in[k]) - kLn440) / kLn2 + 5.0) * 0.1);
-    }
+    reference_block(in.data(), out.data(), block, pitch_table().t, last_in, last_out);
     benchmark::ClobberMemory();
   }
   qxbench::count_samples(state, static_cast<int64_t>(block));
@@ -81,7 +128,8 @@ void freqtocvstream_formula_reference(benchmark::State& state) {
 
 BENCHMARK(freqtocvstream_module)->Name("freqtocvstream/module")->Arg(64)->Arg(1024);
 BENCHMARK(freqtocvstream_reference)->Name("freqtocvstream/reference")->Arg(64)->Arg(1024);
-BENCHMARK(freqtocvstream_formula_module)
-    ->Name("freqtocvstream-formula/module")->Arg(64)->Arg(1024);
+BENCHMARK(freqtocvstream_formula_module)->Name("freqtocvstream-formula/module")->Arg(64)->Arg(1024);
 BENCHMARK(freqtocvstream_formula_reference)
-    ->Name("freqtocvstream-formula/reference")->Arg(64)->Arg(1024);
+    ->Name("freqtocvstream-formula/reference")
+    ->Arg(64)
+    ->Arg(1024);

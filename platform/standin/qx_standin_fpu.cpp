@@ -24,11 +24,17 @@ uint32_t read_rc() {
   return (static_cast<uint32_t>(cw) >> 2) & QXP_MCW_RC;  // x87 bits 10-11 -> 8-9
 }
 
+template <int K>
+struct load_cw {
+  static void run(uint16_t cw) { __asm__ __volatile__("fldcw %0 # %c1" : : "m"(cw), "i"(K)); }
+};
+
+// Each rounding value is loaded by an fldcw of its own (qx_sse_rounding.h says why).
 void write_rc(uint32_t rc) {
   uint16_t cw = 0;
   __asm__ __volatile__("fnstcw %0" : "=m"(cw));
   cw = static_cast<uint16_t>((cw & ~0x0C00u) | (rc << 2));
-  __asm__ __volatile__("fldcw %0" : : "m"(cw));
+  qxp_rounding_site<load_cw>(rc, cw);
   qxp_set_sse_rounding(rc);
 }
 

@@ -8,7 +8,6 @@
 #include <math.h>
 
 #include "QXModuleMain.h"
-#include "float_to_int.h"
 #include "pin_state.h"
 #include "qx_about.h"
 #include "qx_pin_table.h"
@@ -111,27 +110,19 @@ class Module : public QXModule_base {
   }
 
  private:
-  // One sample, with truncating arithmetic. Range 0 (a NaN too) is read through the fine table,
-  // range 1 through the coarse one, range 2 by the formula. The table index is a defined
-  // conversion: NaN gives 0, so a NaN reads entries 0 and 1 and comes out NaN.
+  // One sample, with truncating arithmetic. Above 2400 (range 2) always the formula, as l = x is
+  // positive there. Otherwise l = s x: l <= 0 is a frequency that is not positive, l >= 8192
+  // takes the formula, and 0 < l < 8192 is read through the fine table (range 0) or the coarse
+  // one (range 1), where f = l - trunc(l) is exact in single precision. A NaN (range 0) reads
+  // entries 0 and 1 and comes out NaN.
   static float convert(float x) {
-    int r;
-    float scale;
-    if (x > 2400.0f) {
-      r = 2, scale = 1.0f;
-    } else if (x > 10.0f) {
-      r = 1, scale = 3.4133334f;
-    } else {
-      r = 0, scale = 819.2f;
-    }
-    const float l = scale * x;
-    const int32_t n = qx_trunc_int32(l);
-    const float f = static_cast<float>(static_cast<double>(l) - n);
-    if (n <= 0 && f <= 0.0f) return kNotPositive;
-    // Unsigned: a negative n (which cannot reach here, as it comes with f <= 0) never indexes.
-    if (r == 2 || static_cast<uint32_t>(n) >= static_cast<uint32_t>(kSteps)) {
-      return formula_volts(x);
-    }
+    if (x > 2400.0f) return formula_volts(x);
+    const int r = x > 10.0f ? 1 : 0;
+    const float l = (r != 0 ? 3.4133334f : 819.2f) * x;
+    if (l <= 0.0f) return kNotPositive;
+    if (l >= static_cast<float>(kSteps)) return formula_volts(x);
+    const int32_t n = l > 0.0f ? static_cast<int32_t>(l) : 0;  // NaN gives 0
+    const float f = l - static_cast<float>(n);
     const float* t = pitch_table[r];
     return (t[n + 1] - t[n]) * f + t[n];
   }

@@ -1,6 +1,7 @@
 #include <float.h>
 #include <gtest/gtest.h>
 #include <math.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -210,6 +211,25 @@ TEST_F(FreqtocvstreamDsp, AnyInputStaysInsideTheTables) {
   EXPECT_EQ(out[7], chop(static_cast<double>(out[8]) * 0.5));  // (t1 - 0) * 0.5 + 0
   EXPECT_NEAR(out[8], exact_volts(0.001220703125), 1e-6);
   EXPECT_TRUE(isnan(out[9]));
+}
+
+// A NaN comes out as itself, quieted: its sign and payload pass the interpolation unchanged.
+TEST_F(FreqtocvstreamDsp, NaNsComeOutAsThemselvesQuieted) {
+  const uint32_t kinds[] = {0x7FC00000u, 0xFFC00000u, 0x7FC12345u, 0xFFFFFFFFu,
+                            0x7F800001u, 0xFF80ABCDu, 0x7FBFFFFFu};
+  std::vector<float> in;
+  for (uint32_t bits : kinds) {
+    float v;
+    memcpy(&v, &bits, sizeof v);
+    in.push_back(v);
+  }
+  const std::vector<float> out = convert(in);
+  ASSERT_EQ(out.size(), in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    uint32_t bits;
+    memcpy(&bits, &out[i], sizeof bits);
+    EXPECT_EQ(bits, kinds[i] | 0x00400000u) << std::hex << kinds[i];
+  }
 }
 
 // Every block runs truncating and ends by restoring the word saved at open, not the one found.

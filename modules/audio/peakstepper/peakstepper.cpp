@@ -5,6 +5,7 @@
 // Without the audio input pin (a host pin count of 0) it records nothing; without the Trigger pin
 // it never sends.
 #include <stddef.h>
+#include <string.h>
 
 #include <new>
 
@@ -68,18 +69,32 @@ class Module : public QXModule_base {
   }
 
   // Records the block; `recorded` counts it whole before any sample is stored and starts again at
-  // 0 whenever the ring wraps to its beginning.
+  // 0 whenever the ring wraps to its beginning. A block that ends before the ring does is one copy.
   void sub_process(int32_t buffer_offset, int32_t sample_count) {
     if (sample_count <= 0 || ring == nullptr) return;
     const int64_t sum = static_cast<int64_t>(recorded) + sample_count;
     recorded = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
     const float* in = audio_in + buffer_offset;
+    const int32_t pos = write_pos;
+    if (sample_count >= ring_length - pos) return record_wrapping(in, sample_count);
+    write_pos = pos + sample_count;
+    memcpy(ring + pos, in, static_cast<size_t>(sample_count) * sizeof(float));
+  }
+
+ private:
+  // The block that reaches the ring's end: copied in the runs between wraps (two when it wraps
+  // once), the count starting again at each wrap.
+  [[gnu::noinline]] void record_wrapping(const float* in, int32_t sample_count) {
     float* const r = ring;
     const int32_t length = ring_length;
     int32_t pos = write_pos;
-    for (int32_t k = 0; k < sample_count; ++k) {
-      r[pos] = in[k];
-      if (++pos == length) {
+    for (int32_t left = sample_count; left > 0;) {
+      const int32_t run = left < length - pos ? left : length - pos;
+      memcpy(r + pos, in, static_cast<size_t>(run) * sizeof(float));
+      in += run;
+      left -= run;
+      pos += run;
+      if (pos == length) {
         pos = 0;
         recorded = 0;
       }
@@ -87,7 +102,6 @@ class Module : public QXModule_base {
     write_pos = pos;
   }
 
- private:
   // Ten seconds of samples at the current rate, zeroed; at least one sample. Should the
   // allocation fail, a one-sample ring is tried, and without any ring nothing is recorded.
   void CreateBuffer() {

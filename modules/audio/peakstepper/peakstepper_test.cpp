@@ -225,6 +225,43 @@ TEST_F(PeakstepperDsp, AWrappedRingAnalysesOnlyWhatFollowsTheWrap) {
   }
 }
 
+// At 30 Hz the ring holds 300 samples. A block that reaches the ring's end, wrapping it once or
+// more, leaves its last samples at the ring's start: there the next block goes on. Every sample
+// has its own step character, (k * 37) mod 127 + 1 for sample k, so each slot is checked.
+TEST_F(PeakstepperDsp, BlocksThatWrapTheRingLeaveTheirLastSamplesAtItsStart) {
+  const struct {
+    std::vector<uint32_t> blocks;  // the last one fills the analysed bins
+  } cases[] = {{{605, 280}}, {{905, 280}}, {{250, 55, 280}}, {{300, 5, 280}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.blocks));
+    qx::Host h;
+    h.set_sample_rate(30.0f);
+    qx::Dsp& d = h.add(qx_test::module_path("peakstepper")).dsp();
+    d.set_block_size(1024);
+    std::vector<float> samples;
+    for (uint32_t b : c.blocks) samples.resize(samples.size() + b);
+    for (size_t k = 0; k < samples.size(); ++k) {
+      samples[k] = (static_cast<float>(k * 37 % 127) + 0.5f) / 127.0f;
+    }
+    d.set_input(kAudio, qx::samples(samples));
+    d.open();
+    d.set_state(kTrigger, ST_STREAMING);
+    for (uint32_t b : c.blocks) d.run(b, b);
+    d.set_state(kTrigger, ST_ONE_CHANGE);
+    d.process_call(0, 0);
+    ASSERT_EQ(d.texts().size(), 1u);
+    const std::string& t = d.texts()[0].text;
+    ASSERT_EQ(t.size(), 256u);
+    // 285 samples since the last wrap: bins of one, the ring's slots 0 .. 255. Slots 0 .. 4 hold
+    // the last 5 samples before the final block, the others its first 251.
+    const size_t final_start = samples.size() - c.blocks.back();
+    for (size_t i = 0; i < 256; ++i) {
+      const size_t k = final_start - 5 + i;
+      EXPECT_EQ(static_cast<uint8_t>(t[i]), k * 37 % 127 + 1) << "slot " << i;
+    }
+  }
+}
+
 // A rate whose ring size is not positive (0, negative, NaN) gets a ring of one sample: recording
 // goes on without harm and, as every sample wraps the ring, nothing is ever analysed.
 TEST_F(PeakstepperDsp, ANonPositiveRingSizeGivesOneSample) {
