@@ -322,6 +322,9 @@ class Gui {
   // GUIHOST_FIND_FILE answer (default: the name asked for) and GUIHOST_QUERY_25 answer.
   void set_find_file(const std::u16string& answer);
   void clear_find_file();
+  // With `on`, an answer as long as the buffer or longer fills it to its last unit and leaves no
+  // terminator, as a host that copies without bounds care would.
+  void set_find_file_unterminated(bool on) { find_file_unterminated_ = on; }
   void set_query25(intptr_t answer) { query25_ = answer; }
   // GUIHOST_GET_EXTRA_DATA answers `answer` for the length of every extra text, as a host that
   // misreports it (the texts written stay the true ones, cut to the buffer asked with).
@@ -389,6 +392,7 @@ class Gui {
   std::vector<int32_t> added_order_;
   bool find_file_set_ = false;
   std::u16string find_file_;
+  bool find_file_unterminated_ = false;
   intptr_t query25_ = 0;
   bool extra_length_set_ = false;
   intptr_t extra_length_ = 0;

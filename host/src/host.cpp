@@ -565,9 +565,15 @@ intptr_t Callbacks::gui(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
       text(narrow(name) + " -> " + narrow(answer));
       auto* buf = static_cast<char16_t*>(ptr);
       if (buf && value > 0) {
-        size_t n = std::min(answer.size(), static_cast<size_t>(value) - 1);
-        std::copy(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(n), buf);
-        buf[n] = 0;
+        const size_t units = static_cast<size_t>(value);
+        if (g.find_file_unterminated_ && answer.size() >= units) {
+          std::copy(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(units), buf);
+          note("unterminated");
+        } else {
+          size_t n = std::min(answer.size(), units - 1);
+          std::copy(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(n), buf);
+          buf[n] = 0;
+        }
         result = 1;
       } else {
         note("no buffer");
