@@ -13,9 +13,15 @@ namespace {
 QxGuiPin pin;
 }  // namespace
 
+// No C++ exception crosses into the host: a call whose handler throws answers 0, and the part
+// stays as the handler left it.
 intptr_t QX_CALL dispatchEffectClass(QXGUI_struct_base* record, int32_t opcode, intptr_t index,
                                      intptr_t value, void* ptr, float opt) {
-  return static_cast<QXGUI_base*>(record->object_ptr)->dispatcher(opcode, index, value, ptr, opt);
+  try {
+    return static_cast<QXGUI_base*>(record->object_ptr)->dispatcher(opcode, index, value, ptr, opt);
+  } catch (...) {
+    return 0;
+  }
 }
 
 QXGUI_base::QXGUI_base(QXGuiHostCallback callback, void* host_ptr) : qxaudioMaster(callback) {
@@ -44,7 +50,11 @@ intptr_t QXGUI_base::dispatcher(int32_t opcode, intptr_t index, intptr_t value, 
       Initialise(index == 1);
       return 0;
     case GUI_CLOSE:
-      close();
+      // The host forgets the part whatever close() does, so the part goes in any case.
+      try {
+        close();
+      } catch (...) {
+      }
       delete this;
       return 1;
     case GUI_PAINT:

@@ -79,6 +79,7 @@ class QXGUI_base {
   QXGUI_struct_base m_gui_struct;
 };
 
-// The dispatcher entry of the GUI record: calls the object's virtual dispatcher.
+// The dispatcher entry of the GUI record: calls the object's virtual dispatcher, and answers 0
+// for a call that throws.
 intptr_t QX_CALL dispatchEffectClass(QXGUI_struct_base* record, int32_t opcode, intptr_t index,
                                      intptr_t value, void* ptr, float opt);

@@ -25,5 +25,7 @@ enum Gui {
   kReportExtra = 4,     // "extra[<length>]<text>" of pin `index`
   kAddPin = 5,          // AddGuiPlug(DT_FLOAT32, DR_INPUT, "Added")
   kIdleResult = 6,      // OnIdle returns index != 0
+  kThrow = 7,           // throws a C++ exception
+  kThrowOnClose = 8,    // close() will throw a C++ exception
 };
 }  // namespace probe

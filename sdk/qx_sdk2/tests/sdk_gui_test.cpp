@@ -198,6 +198,21 @@ TEST_F(ProbeGuiDeathTest, CheckingBuildNeedsAHostCallback) {
       "qxaudioMaster.*QXGUI_base");
 }
 
+// A C++ exception thrown by a part's handler never reaches the host: the call answers 0 and the
+// part works on; one thrown by close() still ends the part (no leak under the sanitizers).
+TEST_F(ProbeGui, ExceptionsStayInsideThePart) {
+  for (const char* file : {"sdkprobe", "sdkprobe_release", "sdkprobe_second2190"}) {
+    SCOPED_TRACE(file);
+    qx::Gui& gui = add(file);
+    gui.init(false);
+    EXPECT_EQ(gui.message(probe::kThrow, 0), 0);
+    gui.message(99, 3);
+    EXPECT_EQ(gui.text(1), "msg 99 3");
+    gui.message(probe::kThrowOnClose, 0);
+    EXPECT_EQ(gui.dispatch(GUI_CLOSE), 1);
+  }
+}
+
 TEST_F(ProbeGui, ReleaseBuildWithoutCallbackAsksNothing) {
   const qx::Library& lib = host.load(qx_test::module_path("sdkprobe_release"));
   auto* gui = static_cast<QXGUI_struct_base*>(lib.make(0, MODULE_KIND_GUI, nullptr, nullptr));

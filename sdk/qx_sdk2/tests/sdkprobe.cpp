@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "QXModuleMain.h"
@@ -169,6 +170,9 @@ class ProbeGui : public QXGUI_base {
     Report(flag ? "initialise true" : "initialise false");
   }
   bool OnIdle() override { return m_idle_result; }
+  void close() override {
+    if (m_throw_on_close) throw std::runtime_error("probe close");
+  }
   void OnLButtonDown(QXWndInfo* wnd, unsigned flags, qxpoint where) override {
     Mouse("down", wnd, flags, where);
   }
@@ -218,6 +222,11 @@ class ProbeGui : public QXGUI_base {
       case kIdleResult:
         m_idle_result = index != 0;
         break;
+      case kThrow:
+        throw std::runtime_error("probe");
+      case kThrowOnClose:
+        m_throw_on_close = true;
+        break;
       default:
         Report("msg " + std::to_string(value) + " " + std::to_string(index));
         break;
@@ -232,6 +241,7 @@ class ProbeGui : public QXGUI_base {
   void Report(const std::string& text) { getPin(1)->setValueText(text); }
 
   bool m_idle_result = false;
+  bool m_throw_on_close = false;
 };
 
 }  // namespace
