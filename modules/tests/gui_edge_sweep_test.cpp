@@ -8,7 +8,8 @@
 // - the host's answers: GUIHOST_FIND_FILE empty, a folder, filling the buffer without a
 //   terminator, '.' and '?' at odd places; GUIHOST_QUERY_25 zero, negative, huge; where the
 //   platform stand-in is steerable, a millisecond clock crossing INT32_MAX and wrapping, rand at
-//   its ends and every key held;
+//   its ends, every key held and a calendar time at its edges; key files of odd content, and a
+//   folder where the key file should be;
 // - sequences: initialise with false and with true first, idle runs of thousands of calls,
 //   connections and disconnections of every pin and of pins the part does not have, module
 //   messages with odd values and null or odd texts, mouse and window events.
@@ -20,6 +21,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -389,6 +391,54 @@ void HostAnswerSweep(const std::string& path, int32_t type, const qx_test::TempF
   }
 }
 
+// Key files of odd content where a file lookup answered with nothing or with the name asked for
+// leads: empty, long, every byte value, bare line ends; and a folder in the place of the file.
+void KeyFileSweep(const std::string& path, int32_t type) {
+  std::string every_byte;
+  for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
+  const std::string contents[] = {"",           std::string(10000, 'Q'),  every_byte,
+                                  "\r\r\r\n\n", std::string(300, '\xFF'), Repeat("A\r\n", 500)};
+  const char* const files[] = {"keydial.txt", "keydialkeydial.txt"};
+  auto drive = [&](bool answer_empty) {
+    qx::Host host;
+    OnFreshGui(host, path, type, false, [&](qx::Host& h, qx::Gui& g) {
+      if (answer_empty) g.set_find_file(u"");
+      g.init(false);
+      g.init(true);
+      if (Steerable())
+        for (int32_t key = 0; key < 256; ++key) qxp_ctl_set_key(key, 1);
+      for (int32_t pin = 0; pin < PinCount(g); ++pin) {
+        if (!Writable(g, pin)) continue;
+        EditEdge(g, pin, 14);
+        g.idle(2);
+      }
+      for (int i = 0; i < 100; ++i) {
+        if (Steerable()) qxp_ctl_advance_clock(50);
+        g.idle(1);
+      }
+      if (Steerable())
+        for (int32_t key = 0; key < 256; ++key) qxp_ctl_set_key(key, 0);
+      Drain(h);
+    });
+  };
+  for (const std::string& c : contents) {
+    for (const char* f : files) qx_test::TempFolder::write(f, c);
+    drive(true);
+    drive(false);
+  }
+  for (const char* f : files) {
+    std::error_code ec;
+    std::filesystem::remove(f, ec);
+    std::filesystem::create_directory(f, ec);
+  }
+  drive(true);
+  drive(false);
+  for (const char* f : files) {
+    std::error_code ec;
+    std::filesystem::remove_all(f, ec);
+  }
+}
+
 // Whether the part adds GUI pins of its own when first initialised. Such a part meets a reload
 // only after that first initialise, with its pins in place.
 bool AddsPins(const std::string& path, int32_t type) {
@@ -426,10 +476,19 @@ class GuiEdgeSweep : public ::testing::TestWithParam<const char*> {
   qx_test::TempFolder folder;
 };
 
+// Also with many repeats of a last pin that repeats.
 TEST_P(GuiEdgeSweep, EdgeValueEdits) {
   ForEveryGuiType([&](int32_t type, bool) {
     qx::Host host;
     OnFreshGui(host, path(), type, true, EditSweep);
+    qx::Instance& m = host.add(path(), type, qx::Parts::GuiOnly);
+    const std::vector<qx::PinInfo>& pins = m.pins();
+    if (pins.empty() || (pins.back().flags & IO_AUTO_REPEAT) == 0) return;
+    m.gui().set_pin_count(static_cast<int32_t>(pins.size()) + 40);
+    m.gui().init(false);
+    EditSweep(host, m.gui());
+    m.gui().close();
+    ExpectClean(host);
   });
 }
 
@@ -485,6 +544,10 @@ TEST_P(GuiEdgeSweep, ClockRandAndKeys) {
 
 TEST_P(GuiEdgeSweep, HostAnswers) {
   ForEveryGuiType([&](int32_t type, bool) { HostAnswerSweep(path(), type, folder); });
+}
+
+TEST_P(GuiEdgeSweep, KeyFileContents) {
+  ForEveryGuiType([&](int32_t type, bool) { KeyFileSweep(path(), type); });
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDeliverable, GuiEdgeSweep, ::testing::ValuesIn(kFiles),
