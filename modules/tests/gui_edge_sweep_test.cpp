@@ -102,11 +102,15 @@ const std::vector<std::string>& Extras() {
   return extras;
 }
 
-// Reports the host calls logged so far that named a pin the host does not have, then empties
-// the log (long texts would otherwise pile up in it).
+// Reports the host calls logged so far that named a pin the host does not have or passed a
+// null or bad argument, then empties the log (long texts would otherwise pile up in it).
 void Drain(qx::Host& host) {
+  static const char* const kFaultNotes[] = {"unknown pin", "null text",      "null buffer",
+                                            "null name",   "no buffer",      "unexpected value",
+                                            "length only", "unknown opcode", "null out pointer"};
   for (const qx::Call& c : host.log().since(0, qx::Filter().only(qx::Dir::ToHost)))
-    if (c.note == "unknown pin") ADD_FAILURE() << "unknown pin: " << c.str();
+    for (const char* note : kFaultNotes)
+      if (c.note == note) ADD_FAILURE() << note << ": " << c.str();
   host.log().clear();
 }
 
