@@ -242,6 +242,14 @@ void WireSweep(qx::Host& host, qx::Gui& g) {
     g.disconnect(pin);
     g.connect(pin);
   }
+  Drain(host);
+  // Notices of pins the part does not have: the part may ask the host about the pin it was
+  // told of, but must not index anything of its own with it.
+  for (int32_t pin : {-1, INT32_MIN, INT32_MAX, PinCount(g), PinCount(g) + 1}) {
+    g.notify(pin);
+    g.idle(1);
+  }
+  host.log().clear();
   static std::string long_text(100000, 'm');
   static char format[] = "%s%n%x";
   static char empty[] = "";
@@ -479,6 +487,31 @@ class GuiEdgeSweep : public ::testing::TestWithParam<const char*> {
   // Files a module writes at relative paths land in a folder of the test's own.
   qx_test::TempFolder folder;
 };
+
+// With both parts: every edit of a pin the DSP part shares reaches its member, and a block is
+// processed after each slot.
+TEST_P(GuiEdgeSweep, EdgeValueEditsCarriedToDsp) {
+  ForEveryGuiType([&](int32_t type, bool) {
+    qx::Host host;
+    host.set_process_sleepers(true);
+    qx::Instance& m = host.add(path(), type, qx::Parts::Both);
+    m.start();
+    qx::Gui& g = m.gui();
+    for (size_t k = 0; k < Slots(); ++k) {
+      for (int32_t pin = 0; pin < PinCount(g); ++pin) {
+        if (!Writable(g, pin)) continue;
+        EditEdge(g, pin, k);
+        g.idle(1);
+      }
+      host.run(64);
+      g.idle(2);
+      Drain(host);
+    }
+    g.close();
+    m.dsp().close();
+    ExpectClean(host);
+  });
+}
 
 // Also with many repeats of a last pin that repeats.
 TEST_P(GuiEdgeSweep, EdgeValueEdits) {
