@@ -229,6 +229,20 @@ TEST_F(HostGui, FileLookupAndQuery25AnswerWhatTheTestSet) {
   }
 }
 
+// Unterminated, an answer at least as long as the buffer fills it to its end; a shorter one is
+// still terminated.
+TEST_F(HostGui, FileLookupCanFillTheBufferWithoutATerminator) {
+  gui().set_find_file(u"/tmp/k/keys.txt");
+  gui().set_find_file_unterminated(true);
+  cmd("find 5 keys.txt");
+  EXPECT_EQ(probe::journal(), Lines{"find 1 /tmp/" + std::string(295, '#') + " end=300"});
+  cmd("find 300 keys.txt");
+  EXPECT_EQ(probe::journal(), Lines{"find 1 /tmp/k/keys.txt end=15"});
+  gui().set_find_file_unterminated(false);
+  cmd("find 5 keys.txt");
+  EXPECT_EQ(probe::journal(), Lines{"find 1 /tmp end=4"});
+}
+
 TEST_F(HostGui, AddedPinsSurviveAReloadAndTheCountCanChange) {
   EXPECT_EQ(gui().pin_count(), 11);
   EXPECT_EQ(gui().added_pins(), 1);
