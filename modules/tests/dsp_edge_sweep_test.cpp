@@ -15,6 +15,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -39,6 +40,12 @@ const float kFloats[] = {kNaN,     kInf,     -kInf,   FLT_MAX, -FLT_MAX, 1e-40f,
                          2400.0f,  10.0f,    1e9f,    -1e9f,   -3.5f,    24000.0f};
 const int32_t kInts[] = {INT32_MIN, INT32_MAX, -1, 0, 1, 7, INT32_MIN + 1, 1000000};
 const int32_t kChoices[] = {-1, INT16_MIN, INT16_MAX, 2, 1000, 0, 1, INT32_MIN};
+
+// Entry `round` of `values`, round after round.
+template <class T, size_t N>
+T Pick(const T (&values)[N], int round) {
+  return values[static_cast<size_t>(round) % N];
+}
 
 std::string Repeat(const std::string& s, size_t times) {
   std::string out;
@@ -77,10 +84,10 @@ const std::vector<std::string>& Texts() {
 // The samples of audio input `id` in `round`: a constant edge value on even rounds, the whole edge
 // list (rotated) on odd ones.
 qx::Signal AudioSignal(int32_t id, int round) {
-  const size_t n = sizeof(kFloats) / sizeof(kFloats[0]);
-  if (round % 2 == 0) return qx::constant(kFloats[(static_cast<size_t>(round) + id) % n]);
+  if (round % 2 == 0) return qx::constant(Pick(kFloats, round + id));
   std::vector<float> s;
-  for (size_t k = 0; k < n; ++k) s.push_back(kFloats[(k + static_cast<size_t>(round) + id) % n]);
+  for (int k = 0; k < static_cast<int>(std::size(kFloats)); ++k)
+    s.push_back(Pick(kFloats, round + id + k));
   return qx::samples(s);
 }
 
@@ -89,12 +96,11 @@ int32_t RoundState(int round) {
   static const int32_t kStates[] = {ST_STREAMING, ST_ONE_CHANGE, ST_STATIC, ST_STREAMING,
                                     3,            -1,            ST_STREAMING, INT32_MIN,
                                     ST_ONE_CHANGE, INT32_MAX,    ST_STREAMING, ST_STATIC};
-  return kStates[round % (sizeof(kStates) / sizeof(kStates[0]))];
+  return Pick(kStates, round);
 }
 
 // Gives input `id` its value of `round`; an audio input's signal is kept in `signals` too.
 void FeedInput(qx::Dsp& d, int32_t id, int round, std::vector<qx::Signal>& signals) {
-  const size_t r = static_cast<size_t>(round);
   const int32_t state = RoundState(round);
   switch (d.pin(id)->type) {
     case DT_FSAMPLE:
@@ -102,19 +108,19 @@ void FeedInput(qx::Dsp& d, int32_t id, int round, std::vector<qx::Signal>& signa
       d.set_input(id, signals[static_cast<size_t>(id)]);
       break;
     case DT_FLOAT32:
-      d.set_float(id, kFloats[r % (sizeof(kFloats) / sizeof(kFloats[0]))], state);
+      d.set_float(id, Pick(kFloats, round), state);
       break;
     case DT_INT32:
-      d.set_int(id, kInts[r % (sizeof(kInts) / sizeof(kInts[0]))], state);
+      d.set_int(id, Pick(kInts, round), state);
       break;
     case DT_BOOLEAN:
       d.set_bool(id, round % 2 == 0, state);
       break;
     case DT_CHOICE:
-      d.set_choice(id, kChoices[r % (sizeof(kChoices) / sizeof(kChoices[0]))], state);
+      d.set_choice(id, Pick(kChoices, round), state);
       break;
     default:
-      d.set_text(id, Texts()[r % Texts().size()], state);
+      d.set_text(id, Texts()[static_cast<size_t>(round) % Texts().size()], state);
       break;
   }
 }
@@ -136,7 +142,7 @@ void QueueEvents(qx::Dsp& d, uint32_t now, int32_t block, int round) {
   const int32_t state = RoundState(round);
   const uint32_t b = static_cast<uint32_t>(block);
   const uint32_t clocks[] = {now, now + 1, now + b - 1, now + b, now + 3 * b, now + 7 * b + 3};
-  const uint32_t clock = clocks[static_cast<size_t>(round) % (sizeof(clocks) / sizeof(clocks[0]))];
+  const uint32_t clock = Pick(clocks, round);
   const intptr_t bad_ids[] = {-1, count, count + 1, INT32_MAX, INT32_MIN,
                               std::numeric_limits<intptr_t>::max(),
                               std::numeric_limits<intptr_t>::min()};
@@ -188,6 +194,27 @@ void CheckedCall(qx::Host& host, qx::Dsp& d, int32_t offset, int32_t count,
       }
     }
   }
+}
+
+// The dispatcher calls a host may make while the part runs, with indexes and values at the
+// edges: notices from the GUI part with and without a text, resumes of any voice, pin
+// descriptions of any index, the process-function query and opcodes the interface does not name.
+void DispatchEdges(qx::Dsp& d, int round) {
+  static const int32_t kIndexes[] = {0, 1, -1, 3, 7, INT32_MAX, INT32_MIN, 1000};
+  static const int32_t kValues[] = {INT32_MIN, 0, 1, -1, INT32_MAX, 2, 65536};
+  const int32_t index = Pick(kIndexes, round), value = Pick(kValues, round);
+  const std::string& text = Texts()[static_cast<size_t>(round) % Texts().size()];
+  d.notify(value, index, nullptr);
+  d.notify(value, index, const_cast<char*>(text.c_str()));
+  d.resume(index);
+  QXPinProperties p;
+  std::memset(&p, 0, sizeof p);
+  d.dispatch(MOD_GET_PIN_PROPERTIES, index, 0, &p);
+  std::memset(&p, 0, sizeof p);
+  d.dispatch(MOD_GET_PIN_PROPERTIES, d.pin_count() + round, 0, &p);
+  d.process_info();
+  for (int32_t op : {4, 5, 9, 11, 14, 15, 99, -1, INT32_MIN, INT32_MAX})
+    d.dispatch(op, index, value, nullptr, Pick(kFloats, round));
 }
 
 // Host calls of instance `m` since `mark` that the host noted as not in order.
@@ -243,6 +270,7 @@ void Sweep(const std::string& path, int32_t type, const SizeCase& s) {
       CheckedCall(host, d, b / 2, 0, signals);
       d.run(2 * static_cast<uint32_t>(b), static_cast<uint32_t>(b));
       d.run(50, static_cast<uint32_t>(b < 7 ? b : 7));
+      DispatchEdges(d, round);
     }
   };
   play(12);
