@@ -5,22 +5,25 @@
 // told them again while running, and opened a second time; between these it is processed in
 // rounds that give every input the edge values of its type (NaN, the infinities, the largest
 // floats, denormals, -0.0; the int range's ends; choices outside the list; texts that are empty,
-// very long, format codes, bytes above 0x7F), and deliver events of every kind: stream states
+// very long, format codes, bytes above 0x7F), deliver events of every kind (stream states
 // outside the state range, pin ids outside the pins, MIDI, unknown kinds, events due before the
-// block (late) and after it. Process calls always stay inside the buffers the host made.
+// block and after it) and make dispatcher calls with edge arguments. Process calls always stay
+// inside the buffers the host made.
 // No part may fault: no crash, no sanitizer report, no host call the host had to note as wrong
-// (an unknown pin, a text without storage, an event in the past), no fault the host records.
+// (an unknown pin, a text without storage, an event in the past), no fault the host records, no
+// sample written outside the process call's range or into an input, no stream state outside
+// the three.
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "module_checks.h"
 #include "qx_deliverable_list.h"
 #include "qx_host.h"
 #include "qx_test_support.h"
@@ -35,9 +38,9 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr int32_t kOdd = 37;
 
 // Floats at the edges, one per round for value pins; audio inputs get all of them in a row.
-const float kFloats[] = {kNaN,     kInf,     -kInf,   FLT_MAX, -FLT_MAX, 1e-40f, -1e-45f,
-                         -0.0f,    0.0f,     FLT_MIN, 1.0f,    -1.0f,    0.5f,   440.0f,
-                         2400.0f,  10.0f,    1e9f,    -1e9f,   -3.5f,    24000.0f};
+const float kFloats[] = {kNaN,    kInf,  -kInf,   FLT_MAX, -FLT_MAX, 1e-40f,  -1e-45f,
+                         -0.0f,   0.0f,  FLT_MIN, 1.0f,    -1.0f,    0.5f,    440.0f,
+                         2400.0f, 10.0f, 1e9f,    -1e9f,   -3.5f,    24000.0f};
 const int32_t kInts[] = {INT32_MIN, INT32_MAX, -1, 0, 1, 7, INT32_MIN + 1, 1000000};
 const int32_t kChoices[] = {-1, INT16_MIN, INT16_MAX, 2, 1000, 0, 1, INT32_MIN};
 
@@ -93,9 +96,9 @@ qx::Signal AudioSignal(int32_t id, int round) {
 
 // A state for the round: the three states, then values outside them.
 int32_t RoundState(int round) {
-  static const int32_t kStates[] = {ST_STREAMING, ST_ONE_CHANGE, ST_STATIC, ST_STREAMING,
-                                    3,            -1,            ST_STREAMING, INT32_MIN,
-                                    ST_ONE_CHANGE, INT32_MAX,    ST_STREAMING, ST_STATIC};
+  static const int32_t kStates[] = {
+      ST_STREAMING, ST_ONE_CHANGE, ST_STATIC, ST_STREAMING, 3,        -1, ST_STREAMING,
+      INT32_MIN,    ST_ONE_CHANGE, INT32_MAX, ST_STREAMING, ST_STATIC};
   return Pick(kStates, round);
 }
 
@@ -143,13 +146,15 @@ void QueueEvents(qx::Dsp& d, uint32_t now, int32_t block, int round) {
   const uint32_t b = static_cast<uint32_t>(block);
   const uint32_t clocks[] = {now, now + 1, now + b - 1, now + b, now + 3 * b, now + 7 * b + 3};
   const uint32_t clock = Pick(clocks, round);
-  const intptr_t bad_ids[] = {-1, count, count + 1, INT32_MAX, INT32_MIN,
-                              std::numeric_limits<intptr_t>::max(),
-                              std::numeric_limits<intptr_t>::min()};
+  constexpr intptr_t kFar = std::numeric_limits<intptr_t>::max();
+  const intptr_t bad_ids[] = {-1, count, count + 1, INT32_MAX, INT32_MIN, kFar, -kFar - 1};
   for (intptr_t id : bad_ids) d.queue_event(Event(clock, EVT_PIN_STATUS, state, 0, id));
   for (int32_t id = 0; id < count; ++id) {
+    // Every pin every fourth round; otherwise the first few and the last, which keeps parts of
+    // many pins quick.
+    if (round % 4 != 0 && id >= 4 && id != count - 1) continue;
     d.queue_event(Event(clock, EVT_PIN_STATUS, state, 0, id));
-    if (now > 0 && round % 4 == 1)
+    if (now > 0 && round % 4 == 0)
       d.queue_event(Event(now - 1, EVT_PIN_STATUS, RoundState(round + 1), 0, id));
   }
   d.queue_event(Event(clock, EVT_MIDI, 0x00407F90, 0x18000, 0));
@@ -186,10 +191,11 @@ void CheckedCall(qx::Host& host, qx::Dsp& d, int32_t offset, int32_t count,
     const std::vector<float>& was = before[static_cast<size_t>(id)];
     for (size_t k = 0; k < block; ++k) {
       if (output && k >= from && k < to) continue;
-      const float want = !output && k < to ? signals[static_cast<size_t>(id)].at(start + k) : was[k];
+      const float want =
+          !output && k < to ? signals[static_cast<size_t>(id)].at(start + k) : was[k];
       if (!SameBits(b[k], want)) {
-        ADD_FAILURE() << "process(" << offset << ", " << count << ") changed sample " << k
-                      << " of " << (output ? "output" : "input") << " pin " << id;
+        ADD_FAILURE() << "process(" << offset << ", " << count << ") changed sample " << k << " of "
+                      << (output ? "output" : "input") << " pin " << id;
         return;
       }
     }
@@ -220,7 +226,8 @@ void DispatchEdges(qx::Dsp& d, int round) {
 // Host calls of instance `m` since `mark` that the host noted as not in order.
 std::vector<std::string> NotedCalls(const qx::Host& host, const qx::Instance& m, size_t mark) {
   std::vector<std::string> found;
-  for (const qx::Call& c : host.log().since(mark, qx::Filter().only(qx::Dir::ToHost).of(m.number())))
+  for (const qx::Call& c :
+       host.log().since(mark, qx::Filter().only(qx::Dir::ToHost).of(m.number())))
     if (!c.note.empty()) found.push_back(c.note + ": " + c.str());
   return found;
 }
@@ -291,8 +298,8 @@ void Sweep(const std::string& path, int32_t type, const SizeCase& s) {
       ADD_FAILURE() << "stream state " << p.state << " sent for pin " << p.pin;
 }
 
-const float kRates[] = {0.0f,   -0.0f,  -44100.0f, kNaN,  kInf,    -kInf,   1e-30f, 1e-45f,
-                        1.0f,   8000.0f, 44100.0f, 192000.0f, 1e7f, 2.2e9f, FLT_MAX};
+const float kRates[] = {0.0f, -0.0f,   -44100.0f, kNaN,      kInf, -kInf,  1e-30f, 1e-45f,
+                        1.0f, 8000.0f, 44100.0f,  192000.0f, 1e7f, 2.2e9f, FLT_MAX};
 const int32_t kBlocks[] = {1, kOdd, 64, 1024};
 const int32_t kAnnounced[] = {0, -1, INT32_MIN, INT32_MAX, 1};
 

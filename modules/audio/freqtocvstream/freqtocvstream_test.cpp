@@ -299,9 +299,8 @@ TEST_F(FreqtocvstreamDsp, OtherInputStatesFollowAsTheNearestState) {
   d.set_state(kIn, INT32_MIN, 256);
   d.run(64 * 2);
   EXPECT_EQ(qx_checks::StreamCalls(host, mark, m.number()),
-            (std::vector<std::string>{"1:ST_STREAMING@0", "1:ST_STATIC@64", "sleep@64",
-                                      "sleep@128", "1:ST_STREAMING@192", "1:ST_STATIC@256",
-                                      "sleep@256"}));
+            (std::vector<std::string>{"1:ST_STREAMING@0", "1:ST_STATIC@64", "sleep@64", "sleep@128",
+                                      "1:ST_STREAMING@192", "1:ST_STATIC@256", "sleep@256"}));
 }
 
 }  // namespace
