@@ -28,6 +28,13 @@ inline void qx_idle_without_pin(QXModule_base& module, int needed) {
   }
 }
 
+// An input's state as one of the three states, for a module that passes it on: a value the host
+// sent above ST_STREAMING counts as streaming, one below ST_STATIC as static, as the comparisons
+// of the modules take them. The host hears no state it does not know.
+inline state_type qx_known_state(state_type s) {
+  return s > ST_STREAMING ? ST_STREAMING : s < ST_STATIC ? ST_STATIC : s;
+}
+
 // Tells the host the stream state of DSP pin `id` from sample clock `clock` on. A pin the host
 // did not create is skipped, so a fixed or computed id never reaches past m_pins.
 inline void qx_send_state_at(QXModule_base& module, int id, state_type state, uint32_t clock) {

@@ -59,7 +59,7 @@ class Module : public QXModule_base {
 
   void OnPlugStateChange(QXPin*) override {
     if (!qx_has_pin(*this, kOut)) return;
-    const state_type s = getPin(kIn)->getStatus();
+    const state_type s = qx_known_state(getPin(kIn)->getStatus());
     qx_send_state(*this, kOut, s);
     if (s >= ST_STREAMING) {
       setSubProcess<&Module::convert_process>();

@@ -282,4 +282,25 @@ TEST_F(FreqtocvstreamDsp, StatesFollowTheInputAndStaticSleeps) {
   EXPECT_NEAR(out[150], exact_volts(44.0f + 0.5f * 150), 2e-6);
 }
 
+// A state outside the three follows as the one the module takes it for: above streaming as
+// streaming, below static as static, which runs down to sleep.
+TEST_F(FreqtocvstreamDsp, OtherInputStatesFollowAsTheNearestState) {
+  host.set_process_sleepers(true);
+  qx::Instance& m = add("freqtocvstream");
+  qx::Dsp& d = m.dsp();
+  d.set_input(kIn, qx::ramp(44.0f, 0.5f));
+  d.set_state(kIn, 7);
+  const size_t mark = host.log().mark();
+  d.open();
+  d.run(64);
+  d.set_state(kIn, -1, 64);
+  d.run(64 * 2);
+  d.set_state(kIn, INT32_MAX, 192);
+  d.set_state(kIn, INT32_MIN, 256);
+  d.run(64 * 2);
+  EXPECT_EQ(qx_checks::StreamCalls(host, mark, m.number()),
+            (std::vector<std::string>{"1:ST_STREAMING@0", "1:ST_STATIC@64", "sleep@64", "sleep@128",
+                                      "1:ST_STREAMING@192", "1:ST_STATIC@256", "sleep@256"}));
+}
+
 }  // namespace

@@ -108,11 +108,12 @@ class EnvelopeFollower {
  private:
   // k = e^(-1 / (rate t)), as 2^(-log2(e) / (rate t)). For very long times the fast power of two
   // reaches and passes 1.0 (from a pin value of about 1.365): k is held at 1.0, a hold, as the
-  // time means; beyond it the envelope would run away.
+  // time means; beyond it the envelope would run away. A NaN k, which only a NaN rate gives, holds
+  // as well: the envelope keeps its value instead of turning NaN for the life of the module.
   void set_side(float t, float& mix, float& coef) const {
     const float y = -1.442695f / (rate * t);
     float k = fastPow2(y);
-    if (k > 1.0f) k = 1.0f;
+    if (!(k <= 1.0f)) k = 1.0f;
     mix = 1.0f - k;
     coef = -k;
   }

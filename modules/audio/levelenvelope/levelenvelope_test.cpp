@@ -267,4 +267,33 @@ TEST_F(LevelenvelopeDsp, ACoefficientOfOneOrMoreHolds) {
   }
 }
 
+// Rates that are no rate: 0 makes both sides instant (k = 0: the envelope is |x|); a negative,
+// infinite or NaN rate holds (k = 1), so the envelope stays at 0 and never turns NaN. An open at
+// a proper rate afterwards follows the input again.
+TEST_F(LevelenvelopeDsp, RatesThatAreNoRateFollowAtOnceOrHold) {
+  const struct {
+    float rate;
+    float out;
+  } cases[] = {{0.0f, 0.5f}, {-44100.0f, 0.0f}, {INFINITY, 0.0f}, {-INFINITY, 0.0f}, {NAN, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    qx::Host h;
+    h.set_sample_rate(c.rate);
+    qx::Dsp& d = h.add(qx_test::module_path("levelenvelope")).dsp();
+    d.set_input(kIn, qx::constant(-0.5f));
+    d.set_input(kAttack, qx::constant(0.0f));
+    d.set_input(kRelease, qx::constant(0.0f));
+    d.set_state(kIn, ST_STREAMING);
+    d.open();
+    d.run(64);
+    for (float v : d.output(kOut)) ASSERT_EQ(bits_of(v), bits_of(c.out));
+    d.dispatch(MOD_SET_SAMPLE_RATE, 0, 0, nullptr, 44100.0f);
+    d.dispatch(MOD_OPEN);
+    d.run(64);
+    const float last = d.output(kOut).back();
+    EXPECT_TRUE(last > 0.0f && last <= 0.5f) << last;
+    EXPECT_TRUE(h.ok());
+  }
+}
+
 }  // namespace

@@ -27,6 +27,7 @@ constexpr int32_t kPinRows = sizeof(kPins) / sizeof(kPins[0]);
 constexpr int kAudioIn = 0;
 constexpr int kTextOut = 1;
 constexpr int kTrigger = 2;
+constexpr int32_t kMaxRingLength = 7680000;  // ten seconds at 768 kHz
 
 class Module : public QXModule_base {
  public:
@@ -102,13 +103,17 @@ class Module : public QXModule_base {
     write_pos = pos;
   }
 
-  // Ten seconds of samples at the current rate, zeroed; at least one sample. Should the
-  // allocation fail, a one-sample ring is tried, and without any ring nothing is recorded.
+  // Ten seconds of samples at the current rate, zeroed; at least one sample, and at most ten
+  // seconds at 768 kHz, the highest rate audio hardware runs at: a larger rate (up to FLT_MAX, or
+  // infinite) would have every open allocate and zero gigabytes, and the ring then holds less
+  // than ten seconds. Should the allocation fail, a one-sample ring is tried, and without any
+  // ring nothing is recorded.
   void CreateBuffer() {
     delete[] ring;
     ring = nullptr;
     ring_length = qx_trunc_int32(static_cast<double>(getSampleRate()) * 10.0);
     if (ring_length <= 0) ring_length = 1;
+    if (ring_length > kMaxRingLength) ring_length = kMaxRingLength;
     ring = new (std::nothrow) float[static_cast<size_t>(ring_length)];
     if (ring == nullptr) {
       ring_length = 1;

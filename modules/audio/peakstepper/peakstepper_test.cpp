@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <float.h>
 #include <math.h>
 
 #include <string>
@@ -277,6 +278,30 @@ TEST_F(PeakstepperDsp, ANonPositiveRingSizeGivesOneSample) {
     d.set_state(kTrigger, ST_ONE_CHANGE);
     d.process_call(0, 0);
     EXPECT_TRUE(d.texts().empty());
+    EXPECT_TRUE(h.ok());
+  }
+}
+
+// The ring holds ten seconds up to 768 kHz and no more above it: at 1e7 Hz it wraps after
+// 7680000 samples, so the text shows only what followed (0.5 -> 64), where a ring of the rate's
+// ten seconds would still hold the first samples (1.0 -> 128). At 768 kHz it is the same length.
+TEST_F(PeakstepperDsp, TheRingHoldsTenSecondsOf768kHzAtMost) {
+  for (float rate : {1e7f, 768000.0f, FLT_MAX, INFINITY}) {
+    SCOPED_TRACE(rate);
+    qx::Host h;
+    h.set_sample_rate(rate);
+    h.set_block_size(4096);
+    qx::Dsp& d = h.add(qx_test::module_path("peakstepper")).dsp();
+    d.set_input(kAudio, qx::constant(1.0f));
+    d.open();
+    d.set_state(kTrigger, ST_STREAMING);
+    d.run(7680000);
+    d.set_input(kAudio, qx::constant(0.5f));
+    d.run(300);
+    d.set_state(kTrigger, ST_ONE_CHANGE);
+    d.process_call(0, 0);
+    ASSERT_EQ(d.texts().size(), 1u);
+    EXPECT_EQ(d.texts()[0].text, std::string(256, static_cast<char>(64)));
     EXPECT_TRUE(h.ok());
   }
 }

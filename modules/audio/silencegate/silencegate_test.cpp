@@ -194,4 +194,35 @@ TEST_F(SilencegateDsp, StoppedInputGivesSilenceAndSleep) {
   for (size_t k = 64; k < out.size(); ++k) EXPECT_EQ(out[k], 0.0f) << k;
 }
 
+// A state outside the three passes on as the one the gate takes it for: above streaming as
+// streaming (the level watch goes on), below static as static (silence, then sleep).
+TEST_F(SilencegateDsp, OtherInputStatesPassOnAsTheNearestState) {
+  host.set_process_sleepers(true);
+  const struct {
+    int32_t state;
+    const char* passed;
+    bool sleeps;  // silence, and a sleep request on every block
+  } cases[] = {
+      {3, "ST_STREAMING", false},
+      {INT32_MAX, "ST_STREAMING", false},
+      {-1, "ST_STATIC", true},
+      {INT32_MIN, "ST_STATIC", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    qx::Dsp& d = start(qx::constant(0.5f));
+    d.run(64);
+    const uint32_t t = host.clock();
+    d.set_state(kIn, c.state, t);
+    d.run(128);
+    std::vector<std::string> want = {"2:" + std::string(c.passed) + "@" + std::to_string(t)};
+    if (c.sleeps) {
+      want.push_back("sleep@" + std::to_string(t));
+      want.push_back("sleep@" + std::to_string(t + 64));
+    }
+    EXPECT_EQ(calls(), want);
+    EXPECT_EQ(d.output(kOut).back(), c.sleeps ? 0.0f : 0.5f);
+  }
+}
+
 }  // namespace
