@@ -24,17 +24,27 @@ struct QXModuleType {
   void* (*make_gui)(QXHostCallback callback, void* host_ptr);  // null: no GUI part
 };
 
+// A part that cannot be made (no memory, or its constructor throws) is null to the host: no C++
+// exception leaves makeModule.
 template <class M>
 void* qx_make_dsp(QXHostCallback callback, void* host_ptr) {
-  M* module = new (std::nothrow) M(callback, host_ptr);
-  return module != nullptr ? module->getAeffect() : nullptr;
+  try {
+    M* module = new (std::nothrow) M(callback, host_ptr);
+    return module != nullptr ? module->getAeffect() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 template <class G>
 void* qx_make_gui(QXHostCallback callback, void* host_ptr) {
   // One callback serves both parts; the GUI part calls it with its own record.
-  G* gui = new (std::nothrow) G(reinterpret_cast<QXGuiHostCallback>(callback), host_ptr);
-  return gui != nullptr ? gui->getGuiStruct() : nullptr;
+  try {
+    G* gui = new (std::nothrow) G(reinterpret_cast<QXGuiHostCallback>(callback), host_ptr);
+    return gui != nullptr ? gui->getGuiStruct() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 // The shared bodies of the two exports.

@@ -20,10 +20,16 @@ bool has_dsp_pin(const QXPinProperties& p) {
 
 }  // namespace
 
+// No C++ exception crosses into the host: a call whose handler throws answers 0, and the part
+// stays as the handler left it.
 intptr_t QX_CALL dispatchEffectClass(QXMod_struct_base2* record, int32_t opcode, intptr_t index,
                                      intptr_t value, void* ptr, float opt) {
-  return static_cast<QXModule_base*>(record->object_ptr)
-      ->dispatcher(opcode, index, value, ptr, opt);
+  try {
+    return static_cast<QXModule_base*>(record->object_ptr)
+        ->dispatcher(opcode, index, value, ptr, opt);
+  } catch (...) {
+    return 0;
+  }
 }
 
 QXModule_base::QXModule_base(QXHostCallback callback, void* host_ptr)
@@ -79,7 +85,11 @@ intptr_t QXModule_base::dispatcher(int32_t opcode, intptr_t index, intptr_t valu
       open();
       return 0;
     case MOD_CLOSE:
-      close();
+      // The host forgets the part whatever close() does, so the part goes in any case.
+      try {
+        close();
+      } catch (...) {
+      }
       delete this;
       return 1;
     case MOD_SET_SAMPLE_RATE:
@@ -208,8 +218,12 @@ void QXModule_base::setSubProcess(const my_delegate& f) {
   CallHost(HOST_PROCESS_CHANGED, 0, 0, nullptr, 0.0f);
 }
 
+// An event whose handler throws is dropped there; the exception stays inside the part.
 void QX_CALL QXModule_base::private_HandleEvent(void* object, QxEvent* e) {
-  static_cast<QXModule_base*>(object)->HandleEvent(e);
+  try {
+    static_cast<QXModule_base*>(object)->HandleEvent(e);
+  } catch (...) {
+  }
 }
 
 void QXModule_base::process_idle(int32_t, int32_t) {}

@@ -16,6 +16,9 @@ enum Dsp {
   kReportValue = 10,  // "value <getValue of pin index>"
   kReportPins = 11,   // "pins <count> <id>:<type>:<storage>..."
   kReportConnected = 12,
+  kDspThrow = 13,         // throws a C++ exception
+  kThrowOnState = 14,     // the next stream-state change throws
+  kDspThrowOnClose = 15,  // close() will throw
 };
 // GUI side: GUI_MODULE_MSG value. Reports are the text of GUI pin 1.
 enum Gui {

@@ -267,6 +267,25 @@ TEST_F(ProbeDsp, CloseCallsCloseThenDestroys) {
   EXPECT_EQ(texts(m.dsp()), (std::vector<std::string>{"close", "destroyed"}));
 }
 
+TEST_F(ProbeDsp, ExceptionsStayInsideThePart) {
+  for (const char* file : {"sdkprobe", "sdkprobe_release", "sdkprobe_second2190"}) {
+    SCOPED_TRACE(file);
+    qx::Instance& m = add(file);
+    m.dsp().open();
+    EXPECT_EQ(m.dsp().notify(probe::kDspThrow, 0), 0);
+    // A throwing state handler drops that event only; the next one is handled.
+    m.dsp().notify(probe::kThrowOnState, 0);
+    m.dsp().set_state(0, ST_STREAMING);
+    m.dsp().run(8);
+    m.dsp().set_state(0, ST_STATIC);
+    m.dsp().run(8);
+    EXPECT_EQ(last_text(m.dsp()), "state 0 static");
+    m.dsp().notify(probe::kDspThrowOnClose, 0);
+    EXPECT_EQ(m.dsp().dispatch(MOD_CLOSE), 1);
+    EXPECT_EQ(last_text(m.dsp()), "destroyed");
+  }
+}
+
 TEST_F(ProbeDsp, NoCallbackMeansNoPins) {
   qx::Host quiet;
   const qx::Library& lib = quiet.load(qx_test::module_path("sdkprobe"));

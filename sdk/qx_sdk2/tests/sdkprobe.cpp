@@ -52,6 +52,10 @@ class Probe : public QXModule_base {
   }
 
   void OnPlugStateChange(QXPin* pin) override {
+    if (m_throw_on_state) {
+      m_throw_on_state = false;
+      throw std::runtime_error("probe state");
+    }
     Report("state " + std::to_string(pin->getPinID()) + " " + state_name(pin->getStatus()));
   }
   void Resume() override { Report("Resume"); }
@@ -60,7 +64,10 @@ class Probe : public QXModule_base {
     Report("midi " + std::to_string(time_stamp) + " " + std::to_string(message) + " " +
            std::to_string(extra));
   }
-  void close() override { Report("close"); }
+  void close() override {
+    Report("close");
+    if (m_throw_on_close) throw std::runtime_error("probe close");
+  }
 
   void OnGuiNotify(int value, int index, void*) override {
     switch (value) {
@@ -95,6 +102,14 @@ class Probe : public QXModule_base {
         Report(text);
         break;
       }
+      case kDspThrow:
+        throw std::runtime_error("probe");
+      case kThrowOnState:
+        m_throw_on_state = true;
+        break;
+      case kDspThrowOnClose:
+        m_throw_on_close = true;
+        break;
       case kReportConnected:
         Report(getPin(index)->IsConnected() ? "connected" : "not connected");
         break;
@@ -151,6 +166,8 @@ class Probe : public QXModule_base {
   float* a = nullptr;
   float* c = nullptr;
   float d = 0.0f;
+  bool m_throw_on_state = false;
+  bool m_throw_on_close = false;
 };
 
 class BadProbe : public Probe {
