@@ -24,14 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "qx_deliverable_list.h"
+#include "every_deliverable.h"
 #include "qx_host.h"
 #include "qx_test_support.h"
 #include "temp_folder.h"
 
 namespace {
-
-const char* const kFiles[] = {QX_DELIVERABLE_NAMES};
 
 const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -339,12 +337,6 @@ TEST_P(DspEdgeSweep, BlockSizes) {
   ForEveryDspType(path(), setups);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDeliverable, DspEdgeSweep, ::testing::ValuesIn(kFiles),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+QX_SWEEP_EVERY_DELIVERABLE(DspEdgeSweep);
 
 }  // namespace

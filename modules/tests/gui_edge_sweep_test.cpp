@@ -26,15 +26,13 @@
 #include <string>
 #include <vector>
 
-#include "qx_deliverable_list.h"
+#include "every_deliverable.h"
 #include "qx_host.h"
 #include "qx_platform_control.h"
 #include "qx_test_support.h"
 #include "temp_folder.h"
 
 namespace {
-
-const char* const kFiles[] = {QX_DELIVERABLE_NAMES};
 
 const float kInf = std::numeric_limits<float>::infinity();
 const float kFloats[] = {std::nanf(""),
@@ -587,12 +585,6 @@ TEST_P(GuiEdgeSweep, KeyFileContents) {
   ForEveryGuiType([&](int32_t type, bool) { KeyFileSweep(path(), type); });
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDeliverable, GuiEdgeSweep, ::testing::ValuesIn(kFiles),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+QX_SWEEP_EVERY_DELIVERABLE(GuiEdgeSweep);
 
 }  // namespace

@@ -13,15 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "every_deliverable.h"
 #include "module_checks.h"
-#include "qx_deliverable_list.h"
 #include "qx_host.h"
 #include "qx_test_support.h"
 #include "temp_folder.h"
 
 namespace {
-
-const char* const kFiles[] = {QX_DELIVERABLE_NAMES};
 
 constexpr int32_t kBlock = 64;
 constexpr int32_t kOddBlock = 37;
@@ -42,7 +40,8 @@ std::vector<int32_t> PinCounts(int32_t table, bool repeats) {
 // Samples that change every sample, different for each pin and round; the last round adds
 // values at the edges (huge, tiny, infinite, NaN).
 qx::Signal InputSignal(int32_t id, int round) {
-  if (round < kRounds - 1) return qx::ramp(-1.5f + 0.7f * static_cast<float>(id), 0.013f * (round + 1));
+  if (round < kRounds - 1)
+    return qx::ramp(-1.5f + 0.7f * static_cast<float>(id), 0.013f * (round + 1));
   const float inf = std::numeric_limits<float>::infinity();
   return qx::samples({0.0f, 0.5f, -0.25f, 1.0f, 2.5f, -4.0f, 440.0f, 1e-3f, 30000.0f, -1e6f, 1e-40f,
                       inf, -inf, std::nanf(""), 3.0f});
@@ -79,7 +78,8 @@ void FeedInput(qx::Dsp& d, int32_t id, int round) {
 // Host calls of instance `m` since `mark` that named a pin the host does not have.
 std::vector<std::string> UnknownPinCalls(const qx::Host& host, const qx::Instance& m, size_t mark) {
   std::vector<std::string> found;
-  for (const qx::Call& c : host.log().since(mark, qx::Filter().only(qx::Dir::ToHost).of(m.number())))
+  for (const qx::Call& c :
+       host.log().since(mark, qx::Filter().only(qx::Dir::ToHost).of(m.number())))
     if (c.note == "unknown pin") found.push_back(c.str());
   return found;
 }
@@ -200,12 +200,6 @@ TEST_P(PinCountSweep, DspPart) { ForEveryPinCount(path(), true, SweepDsp); }
 
 TEST_P(PinCountSweep, GuiPart) { ForEveryPinCount(path(), false, SweepGui); }
 
-INSTANTIATE_TEST_SUITE_P(EveryDeliverable, PinCountSweep, ::testing::ValuesIn(kFiles),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+QX_SWEEP_EVERY_DELIVERABLE(PinCountSweep);
 
 }  // namespace
