@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "QXGUI_base.h"
-#include "qx_platform.h"
+#include "qx_text.h"
 
 namespace {
 const char* const kKeyLists[QX_KEY_LAYOUTS] = {
@@ -25,15 +25,10 @@ QxKeyFilePath qx_key_file_path(QXGUI_base& gui) {
   memset(answer, 0, sizeof(answer));
   gui.CallHost(GUIHOST_FIND_FILE, reinterpret_cast<intptr_t>(kWideName), QX_KEY_PATH_UNITS, answer);
   // A host may fill the whole buffer: its last unit is the terminator in any case.
-  answer[QX_KEY_PATH_UNITS - 1] = 0;
-
-  char text[QX_KEY_PATH_UNITS];
-  memset(text, 0, sizeof(text));
-  qxp_WideToAnsi(answer, -1, text, QX_KEY_PATH_UNITS);
-  text[QX_KEY_PATH_UNITS - 1] = '\0';
+  const std::string text = qx_ansi_answer(answer, QX_KEY_PATH_UNITS);
 
   QxKeyFilePath r;
-  for (int32_t i = 0; i < QX_KEY_PATH_UNITS && text[i] != '\0'; ++i) {
+  for (int32_t i = 0; i < static_cast<int32_t>(text.size()); ++i) {
     if (text[i] == '\\') {
       r.second_last_backslash = r.last_backslash;
       r.last_backslash = i;
@@ -44,7 +39,7 @@ QxKeyFilePath qx_key_file_path(QXGUI_base& gui) {
       break;
     }
   }
-  r.path.assign(text, static_cast<size_t>(r.cut));
+  r.path.assign(text, 0, static_cast<size_t>(r.cut));
   r.path += QX_KEY_FILE_NAME;
   if (r.path.size() > static_cast<size_t>(QX_KEY_PATH_LIMIT)) r.path.resize(QX_KEY_PATH_LIMIT);
   return r;

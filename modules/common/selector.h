@@ -23,6 +23,7 @@
 #include "QXGUI_base.h"
 #include "gui_pin_count.h"
 #include "qx_platform.h"
+#include "qx_text.h"
 
 // What does not depend on the kind of value: the input count and the choice list.
 class QxSelectorBase : public QXGUI_base {
@@ -73,10 +74,7 @@ class QxSelectorBase : public QXGUI_base {
   std::string ReadChoiceText() {
     qx_wchar wide[kExtraCapacity] = {};
     CallHost(GUIHOST_GET_EXTRA_DATA, kChoice, kExtraCapacity, wide, 0.0f);
-    wide[kExtraCapacity - 1] = 0;  // ends inside the buffer whatever the host wrote
-    char narrow[kExtraCapacity] = {};
-    qxp_WideToAnsi(wide, -1, narrow, kExtraCapacity);  // leaves the text NUL-terminated
-    return std::string(narrow);
+    return qx_ansi_answer(wide, kExtraCapacity);
   }
 
   // Sets the choice list again: the extra text of "Choice" where it has one of its own, else the
