@@ -12,11 +12,17 @@
 
 namespace {
 
-// The termination qx_platform.h adds to the system's conversions: dst ends after what was
-// written, or at its last unit when the result did not fit (written up to dst_cap then); any
-// other failure wrote nothing.
-template <typename Dst>
-int32_t terminated(int result, Dst* dst, int32_t dst_cap) {
+// What qx_platform.h adds to the system's conversions, `convert` the call of one: the one negative
+// length is -1 (any other fails with dst empty), and dst is terminated: after what was written,
+// or at its last unit when the result did not fit (written up to dst_cap then); any other failure
+// wrote nothing.
+template <typename Dst, typename Convert>
+int32_t converted(int32_t src_len, Dst* dst, int32_t dst_cap, Convert convert) {
+  if (src_len < -1) {
+    if (dst != nullptr && dst_cap > 0) dst[0] = 0;
+    return 0;
+  }
+  const int result = convert();
   if (dst != nullptr && dst_cap > 0) {
     int32_t written = result;
     if (result == 0) written = GetLastError() == ERROR_INSUFFICIENT_BUFFER ? dst_cap : 0;
@@ -33,23 +39,16 @@ int16_t qxp_GetAsyncKeyState(int32_t vkey) { return GetAsyncKeyState(vkey); }
 
 int32_t qxp_WideToAnsi(const qx_wchar* src, int32_t src_len, char* dst, int32_t dst_cap) {
   static_assert(sizeof(qx_wchar) == sizeof(WCHAR), "wide units are 16 bits on Windows");
-  if (src_len < -1) {  // the one negative length is -1
-    if (dst != nullptr && dst_cap > 0) dst[0] = '\0';
-    return 0;
-  }
-  return terminated(WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWCH>(src), src_len, dst,
-                                        dst_cap, nullptr, nullptr),
-                    dst, dst_cap);
+  return converted(src_len, dst, dst_cap, [&] {
+    return WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWCH>(src), src_len, dst, dst_cap,
+                               nullptr, nullptr);
+  });
 }
 
 int32_t qxp_AnsiToWide(const char* src, int32_t src_len, qx_wchar* dst, int32_t dst_cap) {
-  if (src_len < -1) {
-    if (dst != nullptr && dst_cap > 0) dst[0] = 0;
-    return 0;
-  }
-  return terminated(
-      MultiByteToWideChar(CP_ACP, 0, src, src_len, reinterpret_cast<LPWSTR>(dst), dst_cap), dst,
-      dst_cap);
+  return converted(src_len, dst, dst_cap, [&] {
+    return MultiByteToWideChar(CP_ACP, 0, src, src_len, reinterpret_cast<LPWSTR>(dst), dst_cap);
+  });
 }
 
 void* qxp_GetModuleHandleA(const char* name) { return GetModuleHandleA(name); }
