@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "QXGUI_base.h"
+#include "QXGuiTemplate.h"
 #include "QXModuleMain.h"
 #include "pinless_stub.h"
 #include "qx_about.h"
@@ -77,7 +78,7 @@ class GuiModule : public QXGUI_base {
 
   void HzToVolts() {
     if (m_guard > 0) return;
-    ++m_guard;
+    QxEchoGuard guard(m_guard);
     if (m_scale == kVoltsPerOctave) {
       m_volts =
           m_hz > 0.0f
@@ -89,12 +90,11 @@ class GuiModule : public QXGUI_base {
     }
     getPin(kVoltsIn)->setValueFloat(m_volts);
     getPin(kVoltsOut)->setValueFloat(m_volts);
-    --m_guard;
   }
 
   void VoltsToHz() {
     if (m_guard > 0) return;
-    ++m_guard;
+    QxEchoGuard guard(m_guard);
     if (m_scale == kVoltsPerOctave) {
       m_hz = static_cast<float>(pow(2.0, static_cast<double>(m_volts) - 5.0) * 440.0);
     } else if (m_scale == kVoltsPerKilohertz) {
@@ -102,17 +102,15 @@ class GuiModule : public QXGUI_base {
     }
     getPin(kHzIn)->setValueFloat(m_hz);
     getPin(kHzOut)->setValueFloat(m_hz);
-    --m_guard;
   }
 
   // Writes the raw value read from a pin to its twin, unchanged.
   void SetPinGuarded(int index, uint32_t raw) {
     if (m_guard > 0) return;
-    ++m_guard;
+    QxEchoGuard guard(m_guard);
     float v;
     memcpy(&v, &raw, sizeof(v));
     getPin(index)->setValueFloat(v);
-    --m_guard;
   }
 
   int m_scale = 0;

@@ -2,6 +2,8 @@
 // draw an envelope. Each new value on "Float Input" or "Slave Input" moves the history on by four
 // points, filled by linear steps from the previous value; the display runs one update behind the
 // input. "Slave Output" passes the point leaving the strip on to the next strip's "Slave Input".
+#include <array>
+
 #include "QXGuiTemplate.h"
 #include "QXModuleMain.h"
 #include "QXPanelStub.h"
@@ -16,24 +18,19 @@ constexpr int kMoved = 255;    // entries the move on rewrites, from the entry f
 constexpr int kCleared = 128;  // entries a reload clears
 
 // Pins 1 to 64 all bear the same name.
-struct PinTable {
-  QXPinRow rows[67];
-  constexpr PinTable() : rows() {
-    rows[kFloatInput] = {"Float Input", DR_INPUT, DT_FLOAT32,
-                         nullptr,       nullptr,  IO_UI_COMMUNICATION};
-    for (int k = kFirstPoint; k <= kLastPoint; ++k)
-      rows[k] = {"Float", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION};
-    rows[kSlaveOutput] = {"Slave Output", DR_INPUT, DT_FLOAT32,
-                          nullptr,        nullptr,  IO_UI_COMMUNICATION};
-    rows[kSlaveInput] = {"Slave Input", DR_OUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION};
-  }
-};
-constexpr PinTable kPins;
+constexpr std::array<QXPinRow, kSlaveInput + 1> PinTable() {
+  std::array<QXPinRow, kSlaveInput + 1> rows{};
+  rows[kFloatInput] = {"Float Input", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION};
+  for (int k = kFirstPoint; k <= kLastPoint; ++k)
+    rows[k] = {"Float", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION};
+  rows[kSlaveOutput] = {"Slave Output", DR_INPUT, DT_FLOAT32,
+                        nullptr,        nullptr,  IO_UI_COMMUNICATION};
+  rows[kSlaveInput] = {"Slave Input", DR_OUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION};
+  return rows;
+}
+constexpr std::array<QXPinRow, kSlaveInput + 1> kPins = PinTable();
 
-class Module : public QXPanelStub {
- public:
-  Module(QXHostCallback callback, void* host_ptr) : QXPanelStub(callback, host_ptr, kPins.rows) {}
-};
+using Module = QXPanelStubFor<kPins>;
 
 class GuiModule : public QXGuiTemplate {
  public:

@@ -325,30 +325,27 @@ class GuiModule : public QXGuiTemplate {
       MoveTo(anim, v);
     }
 
-    int* const flags[4] = {&m_flag_a, &m_flag_b, &m_flag_c, &m_flag_d};
     for (int i = 0; i < 4; ++i) {
       if (!Held(kSetFlag + i)) continue;
       const int md = getPin(kMouseDown)->getValueInt();  // before the shared handle is re-aimed
       getPin(kFlagA + i)->setValueInt(md);
-      *flags[i] = getPin(kMouseDown)->getValueInt();
+      getPin(kMouseDown)->getValueInt();  // read once more after the write; the value is unused
     }
-    for (int i = 0; i < 4; ++i) *flags[i] = getPin(kFlagA + i)->getValueInt();
+    int flags[4];  // the flags as the pins hold them after the set keys
+    for (int i = 0; i < 4; ++i) flags[i] = getPin(kFlagA + i)->getValueInt();
     for (int i = 0; i < 4; ++i) {
       if (!Held(kToggleFlag + i) || !Released()) continue;
-      const int next = *flags[i] == 1 ? 0 : 1;
-      getPin(kFlagA + i)->setValueInt(next);
-      *flags[i] = next;
+      getPin(kFlagA + i)->setValueInt(flags[i] == 1 ? 0 : 1);
     }
   }
 
   // At a release: a single click counts and becomes the reference; a release within
   // "Interval (ms)" of the reference is a double click, to "Reset Value" or a random value.
   void DoubleClickTest(int anim, bool ctrl) {
-    const int32_t now = qxp_clock();
+    const int32_t since = qx_click(m_last_click);
     const int32_t interval = qx_trunc_int32(getPin(kInterval)->getValueFloat());
-    if (qx_clock_since(now, m_last_click) > interval || m_clicks <= 0) {
+    if (since > interval || m_clicks <= 0) {
       qx_count_tick(m_clicks);
-      m_last_click = now;
       return;
     }
     const int mode = getPin(kMode)->getValueInt();
@@ -359,7 +356,6 @@ class GuiModule : public QXGuiTemplate {
     } else {
       SetPosition(v);
     }
-    m_last_click = now;
   }
 
   // The wrap rule: with "Is Infinite", a position of exactly 1.0 becomes 0.0 and 0.0 becomes
@@ -378,7 +374,7 @@ class GuiModule : public QXGuiTemplate {
     m_wrapping = false;
   }
 
-  int m_last_click = 0;
+  int32_t m_last_click = 0;  // clock reading of the last release
   int m_clicks = 0;  // only grows: once one release is counted, a quick release is a double click
   int m_notices = 0;
   float m_anim_pos = 0.0f;
@@ -389,7 +385,6 @@ class GuiModule : public QXGuiTemplate {
   float m_infinite = 0.0f;
   bool m_wrapping = false;
   float m_prev_pos = 0.0f;
-  int m_flag_a = 0, m_flag_b = 0, m_flag_c = 0, m_flag_d = 0;
   char m_keys[kKeysSize] = {};
 };
 

@@ -2,7 +2,6 @@
 // keydial's key file, report the list, the path and its two last backslash positions, and raise
 // "Trigger", which a patch wires to keydial's reload input.
 #include <stdio.h>
-#include <string.h>
 
 #include <string>
 
@@ -65,22 +64,19 @@ class GuiModule : public QXGuiTemplate {
   // the computed path. True when the 36 characters were written; a target that cannot be opened
   // or written is left without a report.
   bool WriteKeyFile(int layout) {
-    memcpy(m_keys, qx_key_list(layout), QX_KEY_LIST_LENGTH);
-    m_keys[QX_KEY_LIST_LENGTH] = '\0';
-    getPin(kLocale)->setValueText(m_keys);
+    const char* const keys = qx_key_list(layout);
+    getPin(kLocale)->setValueText(keys);
 
     const QxKeyFilePath found = qx_key_file_path(*this);
     m_second_last_backslash = found.second_last_backslash;
-    m_last_backslash = found.last_backslash;
-    m_cut = found.cut;
     getPin(kBackslash)->setValueFloat(static_cast<float>(m_second_last_backslash));
-    getPin(kBackslash2)->setValueFloat(static_cast<float>(m_last_backslash));
+    getPin(kBackslash2)->setValueFloat(static_cast<float>(found.last_backslash));
 
     // The folders up to the second-last backslash are stripped only where that backslash lies
     // before the cut, in the part of the answer the computed path keeps. Otherwise (fewer than
     // two backslashes, or an answer without '.' or '?', cut at 0) there is no folder of the
     // computed path to strip: the relative path is the whole computed path.
-    const bool folder_kept = found.backslashes >= 2 && m_second_last_backslash < m_cut;
+    const bool folder_kept = found.backslashes >= 2 && m_second_last_backslash < found.cut;
     const std::string relative =
         folder_kept ? qx_substr(found.path, static_cast<size_t>(m_second_last_backslash) + 1)
                     : found.path;
@@ -99,18 +95,14 @@ class GuiModule : public QXGuiTemplate {
     }
     if (file == nullptr) return false;
     bool written = true;
-    for (int i = 0; i < QX_KEY_LIST_LENGTH; ++i) written = fputc(m_keys[i], file) != EOF && written;
+    for (int i = 0; i < QX_KEY_LIST_LENGTH; ++i) written = fputc(keys[i], file) != EOF && written;
     // A buffered write that fails shows only when the file is closed.
     return fclose(file) == 0 && written;
   }
 
  private:
-  char m_keys[QX_KEY_LIST_LENGTH + 1] = {};  // the key list last written
-  // What the last path scan found: the last two backslashes, re-sent on "\ index" at every
-  // release, and the cut, which says whether the second-last backslash lies in the computed path.
+  // The second-last backslash the last path scan found, re-sent on "\ index" at every release.
   int m_second_last_backslash = 0;
-  int m_last_backslash = 0;
-  int m_cut = 0;
 };
 
 }  // namespace

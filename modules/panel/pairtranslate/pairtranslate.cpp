@@ -89,11 +89,9 @@ class GuiModule : public QXThirdMakerGui {
     }
     // Every notice re-runs the pass of the side that changed last.
     if (m_side == kSideLeft) {
-      m_value = translate(getPinFloat(kLeft), m_direction);
-      passFromLeft();
+      passFromLeft(translate(getPinFloat(kLeft), m_direction));
     } else if (m_side == kSideRight) {
-      m_value = translate(getPinFloat(kRight), m_direction);
-      passFromRight();
+      passFromRight(translate(getPinFloat(kRight), m_direction));
     }
     m_busy = false;
   }
@@ -102,40 +100,40 @@ class GuiModule : public QXThirdMakerGui {
   void OnDisconnect(int) override {}
 
  private:
-  // The writes after an L change, by passing mode.
-  void passFromLeft() {
+  // The writes of the translated `value` after an L change, by passing mode.
+  void passFromLeft(float value) {
     switch (m_mode) {
       case 0:
       case 2:
-        setPinFloat(kRight, m_value);
+        setPinFloat(kRight, value);
         break;
       case 3:
       case 5:
-        setPinFloat(kLeft, m_value);
-        setPinFloat(kRight, m_value);
+        setPinFloat(kLeft, value);
+        setPinFloat(kRight, value);
         break;
       case 4:
-        setPinFloat(kLeft, m_value);
+        setPinFloat(kLeft, value);
         break;
       default:
         break;
     }
   }
 
-  // The writes after an R change, by passing mode.
-  void passFromRight() {
+  // The writes of the translated `value` after an R change, by passing mode.
+  void passFromRight(float value) {
     switch (m_mode) {
       case 1:
       case 2:
-        setPinFloat(kLeft, m_value);
+        setPinFloat(kLeft, value);
         break;
       case 3:
-        setPinFloat(kRight, m_value);
+        setPinFloat(kRight, value);
         break;
       case 4:
       case 5:
-        setPinFloat(kRight, m_value);
-        setPinFloat(kLeft, m_value);
+        setPinFloat(kRight, value);
+        setPinFloat(kLeft, value);
         break;
       default:
         break;
@@ -199,7 +197,6 @@ class GuiModule : public QXThirdMakerGui {
   int16_t m_direction = 0;
   std::vector<float> m_from;  // left value of each pair
   std::vector<float> m_to;    // right value of each pair, same order
-  float m_value = 0.0f;       // the translated value of the current pass
 };
 
 const char kAbout[] =

@@ -60,17 +60,13 @@ class GuiModule : public QXGuiTemplate {
   // A channel that is off keeps the position it had; the outputs follow only later "IN"
   // notices.
   void Recount() {
-    m_active_count = 0;
+    int active = 0;
     for (int c = 0; c < kChannels; ++c) {
-      if (getPin(kFirstOn + c)->getValueFloat() == 1.0f) {
-        m_position[c] = m_active_count;
-        m_active_count += 1;
-      }
+      if (getPin(kFirstOn + c)->getValueFloat() == 1.0f) m_position[c] = active++;
     }
-    getPin(kActive)->setValueFloat(static_cast<float>(m_active_count));
+    getPin(kActive)->setValueFloat(static_cast<float>(active));
   }
 
-  int m_active_count = 0;     // channels on at the last recount
   int m_position[kChannels];  // output pin (0..5) of each channel
 };
 
