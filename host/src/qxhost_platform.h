@@ -19,8 +19,9 @@ std::string program_dir();
 using CrashDescriber = void (*)(char* out, size_t size, const char* fault);
 
 // From now on a fatal fault (invalid memory access, arithmetic fault, illegal instruction, bus
-// error, abort, std::terminate, as for a C++ exception a module let out) prints "qxhost: " and the description to standard error and ends the program with
-// exit status 3. Standard output is not flushed then: the program flushes it after every step.
+// error, abort, std::terminate, as for a C++ exception a module let out) prints "qxhost: " and
+// the description to standard error and ends the program with exit status 3. Standard output is
+// not flushed then: the program flushes it after every step.
 void install_crash_report(CrashDescriber describe);
 
 constexpr int kCrashStatus = 3;

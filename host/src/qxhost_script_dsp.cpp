@@ -15,9 +15,8 @@ void value(Session& s, Args& a) {
   const int32_t type = d.pin(id)->type;
   if (type == DT_FSAMPLE)
     throw ScriptError("DSP pin " + std::to_string(id) + " is an audio pin: use input");
-  const bool as_text =
-      (a.more() && a.peek() == "text" && (a.take("text"), a.more())) ||
-      (type != DT_FLOAT32 && type != DT_INT32 && type != DT_BOOLEAN && type != DT_CHOICE);
+  const bool as_text = (a.take("text") && a.more()) || (type != DT_FLOAT32 && type != DT_INT32 &&
+                                                        type != DT_BOOLEAN && type != DT_CHOICE);
   std::string text;
   float f = 0.0f;
   int32_t i = 0;

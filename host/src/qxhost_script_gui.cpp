@@ -25,7 +25,7 @@ void write_pin(Session& s, Args& a, const PinSetters& set) {
     std::u16string v = a.token("extra text").wide;
     a.done();
     g.set_extra(pin, v);
-  } else if (a.more() && a.peek() == "text" && (a.take("text"), a.more())) {
+  } else if (a.take("text") && a.more()) {
     std::string v = a.text("text");
     a.done();
     (g.*set.text)(pin, v);

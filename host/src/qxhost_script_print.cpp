@@ -61,38 +61,37 @@ void dsp(Shown& x, Args& a) {
     std::printf("%s dsp %d text %s\n", x.n(), id, quoted(d.read_text(id)).c_str());
 }
 
-void states(Shown& x, Args& a) {
+// The records of one kind that the DSP part sent since `forget` last put some behind, one line
+// each, or "INST KIND none".
+template <typename Record, typename Line>
+void since_forget(const Shown& x, Args& a, const char* kind, const std::vector<Record>& all,
+                  size_t seen, Line line) {
   a.done();
-  const auto& all = x.m.dsp().statuses();
-  if (x.seen.states == all.size()) std::printf("%s states none\n", x.n());
-  for (size_t i = x.seen.states; i < all.size(); ++i)
-    std::printf("%s state %d %s @%u\n", x.n(), all[i].pin, qx::state_name(all[i].state).c_str(),
-                all[i].clock);
+  if (seen == all.size()) std::printf("%s %s none\n", x.n(), kind);
+  for (size_t i = seen; i < all.size(); ++i) line(all[i]);
+}
+
+void states(Shown& x, Args& a) {
+  since_forget(x, a, "states", x.m.dsp().statuses(), x.seen.states, [&](const qx::PinStatus& r) {
+    std::printf("%s state %d %s @%u\n", x.n(), r.pin, qx::state_name(r.state).c_str(), r.clock);
+  });
 }
 
 void texts(Shown& x, Args& a) {
-  a.done();
-  const auto& all = x.m.dsp().texts();
-  if (x.seen.texts == all.size()) std::printf("%s texts none\n", x.n());
-  for (size_t i = x.seen.texts; i < all.size(); ++i)
-    std::printf("%s text %d %s @%u\n", x.n(), all[i].pin, quoted(all[i].text).c_str(),
-                all[i].clock);
+  since_forget(x, a, "texts", x.m.dsp().texts(), x.seen.texts, [&](const qx::OutputText& r) {
+    std::printf("%s text %d %s @%u\n", x.n(), r.pin, quoted(r.text).c_str(), r.clock);
+  });
 }
 
 void sleeps(Shown& x, Args& a) {
-  a.done();
-  const auto& all = x.m.dsp().sleeps();
-  if (x.seen.sleeps == all.size()) std::printf("%s sleeps none\n", x.n());
-  for (size_t i = x.seen.sleeps; i < all.size(); ++i) std::printf("%s sleep @%u\n", x.n(), all[i]);
+  since_forget(x, a, "sleeps", x.m.dsp().sleeps(), x.seen.sleeps,
+               [&](uint32_t clock) { std::printf("%s sleep @%u\n", x.n(), clock); });
 }
 
 void midi(Shown& x, Args& a) {
-  a.done();
-  const auto& all = x.m.dsp().midi();
-  if (x.seen.midi == all.size()) std::printf("%s midi none\n", x.n());
-  for (size_t i = x.seen.midi; i < all.size(); ++i)
-    std::printf("%s midi %d 0x%08X @%u\n", x.n(), all[i].pin, static_cast<uint32_t>(all[i].message),
-                all[i].clock);
+  since_forget(x, a, "midi", x.m.dsp().midi(), x.seen.midi, [&](const qx::Midi& r) {
+    std::printf("%s midi %d 0x%08X @%u\n", x.n(), r.pin, static_cast<uint32_t>(r.message), r.clock);
+  });
 }
 
 void output(Shown& x, Args& a) {
