@@ -71,7 +71,8 @@ std::vector<float> test_signal(size_t n, uint32_t seed) {
 namespace {
 
 // Collects every run and prints the module/reference table at the end. With repetitions the
-// table shows each benchmark's median, else its (last) run.
+// table shows each benchmark's median (reported after its runs, so it overwrites them), else its
+// (last) run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -90,8 +91,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string module = name.substr(0, a);
       const std::string kind = name.substr(a + 1, b - a - 1);
       const std::string block = name.substr(b + 1);
-      auto& run = rows_[{module, block}];  // also with aggregates alone, every row is listed
-      auto& row = median ? medians_[{module, block}] : run;
+      auto& row = rows_[{module, block}];
       (kind == "module" ? row.first : row.second) = it->second.value * 1e9;
     }
   }
@@ -99,9 +99,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     printf("\n%-24s %6s %14s %14s %8s\n", "module", "block", "module ns/smp", "ref ns/smp",
            "ratio");
-    for (const auto& [key, run] : rows_) {
-      const auto m = medians_.find(key);
-      const std::pair<double, double>& value = m != medians_.end() ? m->second : run;
+    for (const auto& [key, value] : rows_) {
       const double ratio = value.second > 0 ? value.first / value.second : 0.0;
       printf("%-24s %6s %14.3f %14.3f %8.2f\n", key.first.c_str(), key.second.c_str(), value.first,
              value.second, ratio);
@@ -110,7 +108,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::pair<std::string, std::string>, std::pair<double, double>> rows_;
-  std::map<std::pair<std::string, std::string>, std::pair<double, double>> medians_;
 };
 
 }  // namespace

@@ -309,16 +309,12 @@ class DspEdgeSweep : public ::testing::TestWithParam<const char*> {
 
 // `Sweep` of every setup for every module type of the file that has a DSP part.
 void ForEveryDspType(const std::string& path, const std::vector<SizeCase>& setups) {
-  qx::Host probe;
-  const std::vector<qx::TypeInfo> types = probe.load(path).types();
-  ASSERT_FALSE(types.empty());
-  for (const qx::TypeInfo& t : types) {
-    if (!probe.add(path, t.index, qx::Parts::DspOnly).dsp().exists()) continue;
+  qx_sweep::ForEveryType(path, true, [&](int32_t type, qx::Instance&) {
     for (const SizeCase& s : setups) {
-      SCOPED_TRACE("type " + std::to_string(t.index) + " (" + t.name + "), " + Describe(s));
-      Sweep(path, t.index, s);
+      SCOPED_TRACE(Describe(s));
+      Sweep(path, type, s);
     }
-  }
+  });
 }
 
 TEST_P(DspEdgeSweep, SampleRates) {

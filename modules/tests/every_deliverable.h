@@ -1,13 +1,15 @@
 // The deliverables a sweep runs over (every module file the build makes), one test instance each,
-// named after its file.
+// named after its file, and the module types of a file that have the part a sweep drives.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "qx_deliverable_list.h"
+#include "qx_host.h"
 
 namespace qx_sweep {
 
@@ -19,6 +21,21 @@ inline std::string FileTestName(const ::testing::TestParamInfo<const char*>& inf
   for (char& c : name)
     if (!isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
+}
+
+// visit(type, instance) for every module type of the file at `path` that has the part (`dsp`:
+// the DSP part, else the GUI part); the instance, of that part alone, lives in a probe host.
+template <class Visit>
+void ForEveryType(const std::string& path, bool dsp, Visit visit) {
+  qx::Host probe;
+  const std::vector<qx::TypeInfo> types = probe.load(path).types();
+  ASSERT_FALSE(types.empty());
+  for (const qx::TypeInfo& t : types) {
+    qx::Instance& m = probe.add(path, t.index, dsp ? qx::Parts::DspOnly : qx::Parts::GuiOnly);
+    if (!(dsp ? m.dsp().exists() : m.gui().exists())) continue;
+    SCOPED_TRACE("type " + std::to_string(t.index) + " (" + t.name + ")");
+    visit(t.index, m);
+  }
 }
 
 }  // namespace qx_sweep

@@ -472,14 +472,8 @@ class GuiEdgeSweep : public ::testing::TestWithParam<const char*> {
   // `sweep`(type, adds_pins) for every module type of the file that has a GUI part.
   template <class Sweep>
   void ForEveryGuiType(Sweep sweep) {
-    qx::Host probe;
-    const std::vector<qx::TypeInfo> types = probe.load(path()).types();
-    ASSERT_FALSE(types.empty());
-    for (const qx::TypeInfo& t : types) {
-      if (!probe.add(path(), t.index, qx::Parts::GuiOnly).gui().exists()) continue;
-      SCOPED_TRACE("type " + std::to_string(t.index) + " (" + t.name + ")");
-      sweep(t.index, AddsPins(path(), t.index));
-    }
+    qx_sweep::ForEveryType(
+        path(), false, [&](int32_t type, qx::Instance&) { sweep(type, AddsPins(path(), type)); });
   }
 
   // Files a module writes at relative paths land in a folder of the test's own.

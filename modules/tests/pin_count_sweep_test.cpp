@@ -178,22 +178,16 @@ class PinCountSweep : public ::testing::TestWithParam<const char*> {
 // repeats only a last pin that gets a DSP pin.
 template <class Sweep>
 void ForEveryPinCount(const std::string& path, bool dsp, Sweep sweep) {
-  qx::Host probe;
-  const std::vector<qx::TypeInfo> types = probe.load(path).types();
-  ASSERT_FALSE(types.empty());
-  for (const qx::TypeInfo& t : types) {
-    qx::Instance& m = probe.add(path, t.index, dsp ? qx::Parts::DspOnly : qx::Parts::GuiOnly);
-    if (!(dsp ? m.dsp().exists() : m.gui().exists())) continue;
+  qx_sweep::ForEveryType(path, dsp, [&](int32_t type, qx::Instance& m) {
     const std::vector<qx::PinInfo>& pins = m.pins();
     const int32_t table = static_cast<int32_t>(pins.size());
     const bool repeats = !pins.empty() && (!dsp || pins.back().qualifies()) &&
                          (pins.back().flags & IO_AUTO_REPEAT) != 0;
     for (int32_t n : PinCounts(table, repeats)) {
-      SCOPED_TRACE("type " + std::to_string(t.index) + " (" + t.name + "), " +
-                   (dsp ? "DSP" : "GUI") + " pin count " + std::to_string(n));
-      sweep(path, t.index, n);
+      SCOPED_TRACE(std::string(dsp ? "DSP" : "GUI") + " pin count " + std::to_string(n));
+      sweep(path, type, n);
     }
-  }
+  });
 }
 
 TEST_P(PinCountSweep, DspPart) { ForEveryPinCount(path(), true, SweepDsp); }
