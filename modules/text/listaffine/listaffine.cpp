@@ -58,10 +58,10 @@ class GuiModule : public QXGuiTemplate {
   void OnGuiPinValueChange(QxGuiPin* pin) override {
     const int p = pin->getIndex();
     if (p < kArrayIn || p > kArrayOut) return;
-    m_source = p == kArrayOut ? kArrayOut : kArrayIn;
-    const bool forward = m_source == kArrayIn;
+    const int source = p == kArrayOut ? kArrayOut : kArrayIn;  // the pin whose list is converted
+    const bool forward = source == kArrayIn;
 
-    const std::string text = qx_cut(getPin(m_source)->getValueText(), kTextLimit);
+    const std::string text = qx_cut(getPin(source)->getValueText(), kTextLimit);
     if (text.size() <= 1) return;
     std::vector<float> values = split_values(text);
     const float m = getPin(kMultiply)->getValueFloat();
@@ -93,9 +93,8 @@ class GuiModule : public QXGuiTemplate {
   }
 
  private:
-  int m_source = kArrayIn;  // the pin whose list the current notification converts
-  int m_busy_out = 0;       // echo guard: raised while the module writes "Array Out"
-  int m_busy_in = 0;        // echo guard: raised while the module writes "Array In"
+  int m_busy_out = 0;  // echo guard: raised while the module writes "Array Out"
+  int m_busy_in = 0;   // echo guard: raised while the module writes "Array In"
 };
 
 }  // namespace

@@ -38,7 +38,6 @@ class GuiModule : public QXGuiTemplate {
   void Initialise(bool flag) override {
     SetIdle(true);
     QXGUI_base::Initialise(flag);
-    if (flag) m_busy = 0;
   }
 
   void OnGuiPinValueChange(QxGuiPin* pin) override {
@@ -59,7 +58,7 @@ class GuiModule : public QXGuiTemplate {
       list += qx_cut(item, kItemLimit);
       if (item.size() < kItemLimit) list += ',';
     }
-    if (m_busy == 1) return;
+    if (m_busy != 0) return;
     getPin(0)->setValueText(list);
   }
 
@@ -67,21 +66,17 @@ class GuiModule : public QXGuiTemplate {
   // reach gets the value of the last split that reached it. The echoes of the writes run joins
   // that write nothing.
   void Split() {
-    m_busy = 1;
+    QxEchoGuard guard(m_busy);
     const std::string list = qx_cut(getPin(0)->getValueText(), kListLimit);
-    if (list.empty()) {
-      m_busy = 0;
-      return;
-    }
+    if (list.empty()) return;
     qx_for_each_field(list, kFloats, true, [&](int k, std::string_view field) {
       m_values[k - 1] = qx_to_float(qx_atof_cut<kFieldLimit>(field));
     });
     for (int k = 1; k <= kFloats; ++k) getPin(k)->setValueFloat(m_values[k - 1]);
-    m_busy = 0;
   }
 
   float m_values[kFloats] = {};  // the last split's values of pins 1 to 32
-  int m_busy = 0;                // 1 while a split writes pins 1 to 32
+  int m_busy = 0;                // raised while a split writes pins 1 to 32
 };
 
 // zu_VIVUvorUrar: 32 audio outputs "VOLTS k" holding field k / 10 on every sample.

@@ -6,7 +6,6 @@
 #include "decimal_cut.h"
 #include "number_text.h"
 #include "qx_about.h"
-#include "qx_text.h"
 #include "step_text.h"
 
 namespace {
@@ -27,19 +26,13 @@ const QXPinRow kPins[] = {
 
 constexpr int kOutputs = 8;
 constexpr int kStepsPerOutput = kStepCount / kOutputs;  // 32
-constexpr int kTableSteps = 300;      // steps taken from the text; only the first 256 are shown
 constexpr size_t kShortestText = 17;  // shorter texts are not step texts and are ignored
 
 using Module = QXPanelStubFor<kPins>;
 
 // One list item: the step's value with two decimals cut from its "%f" text, and a comma.
 std::string step_item(uint8_t c) {
-  const std::string text = qx_percent_f(qx_step_value(c));
-  // Step values lie in 0.0 .. 2.0, so the point is always the second character; a text without
-  // a point near its start is kept to 10 characters and gets no comma.
-  const size_t point = text.find('.');
-  if (point == std::string::npos || point >= 10) return qx_substr(text, 0, 10);
-  return qx_cut_decimals(text, 2) + ",";
+  return qx_cut_decimals(qx_percent_f(qx_step_value(c)), 2) + ",";
 }
 
 class GuiModule : public QXGuiTemplate {
@@ -56,14 +49,13 @@ class GuiModule : public QXGuiTemplate {
     const std::string text = getPin(0)->getValueText();
     if (text.size() < kShortestText) return;
 
-    uint8_t steps[kTableSteps];
-    for (int i = 0; i < kTableSteps; ++i) {
-      // Missing steps read as 1, the value 0.
-      steps[i] = static_cast<size_t>(i) < text.size() ? static_cast<uint8_t>(text[i]) : 1;
-    }
     for (int g = 0; g < kOutputs; ++g) {
       std::string list;
-      for (int k = 0; k < kStepsPerOutput; ++k) list += step_item(steps[g * kStepsPerOutput + k]);
+      for (int k = 0; k < kStepsPerOutput; ++k) {
+        const size_t i = static_cast<size_t>(g * kStepsPerOutput + k);
+        // A missing step reads as 1, the value 0.
+        list += step_item(i < text.size() ? static_cast<uint8_t>(text[i]) : 1);
+      }
       getPin(1 + g)->setValueText(list);
     }
   }
