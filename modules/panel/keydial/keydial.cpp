@@ -141,33 +141,18 @@ class GuiModule : public QXGuiTemplate {
   // NUL keep what they held. No file that opens (a folder at the path does not): the QWERTY list
   // and four NULs.
   void ReadKeyFile(const char* path) {
-    FILE* file = qxp_fopen(path, "rb");
+    FILE* file = qxp_fopen(path, "r");
     if (file == nullptr) {
       memcpy(m_keys, qx_key_list(0), QX_KEY_LIST_LENGTH);
       memset(m_keys + QX_KEY_LIST_LENGTH, 0, kPolledKeys - QX_KEY_LIST_LENGTH);
       return;
     }
-    // Line breaks (LF, or CR LF) are dropped the same way on every platform: the file is read
-    // as bytes and a CR is held back until the next byte shows whether it ends a line.
+    // Read as text, the line breaks of the file (LF, or CR LF) read as LF and are dropped; a
+    // CR of any other kind is a character of its line. A Ctrl-Z byte ends the file.
     int n = 0;
-    bool held_cr = false;
     for (int c = fgetc(file); c != EOF && n < kKeysStored; c = fgetc(file)) {
-      if (c == '\n') {
-        held_cr = false;
-        continue;
-      }
-      if (held_cr) {
-        m_keys[n++] = '\r';
-        held_cr = false;
-        if (n == kKeysStored) break;
-      }
-      if (c == '\r') {
-        held_cr = true;
-        continue;
-      }
-      m_keys[n++] = static_cast<char>(c);
+      if (c != '\n') m_keys[n++] = static_cast<char>(c);
     }
-    if (held_cr && n < kKeysStored) m_keys[n++] = '\r';
     m_keys[n] = '\0';
     fclose(file);
   }
