@@ -58,22 +58,24 @@ TEST_F(FileOpen, AFileOpensForWritingAndReading) {
 // A read mode without 'b' reads as the Windows runtime's text mode does; with 'b', the bytes as
 // they are. The same table runs against the runtime itself in the Windows build.
 TEST_F(FileOpen, TextModeReadsAsTheWindowsRuntimeDoes) {
-  const std::string wide(4095, 'x');  // the CR LF straddles a 4096-byte buffer
+  const std::string z = "\x1A";       // Ctrl-Z
+  const std::string wide(4095, 'x');  // a CR at the end of a 4096-byte buffer
   struct Case {
     std::string content;
     std::string text;  // what "r" and "rt" read
   };
   const Case cases[] = {
-      {"ab\x1A" "cd", "ab"},  // Ctrl-Z ends the input
-      {"\x1A" "cd", ""},
+      {"ab" + z + "cd", "ab"},  // Ctrl-Z ends the input
+      {z + "cd", ""},
       {"a\r\nb\r\n", "a\nb\n"},
       {"a\rb", "a\rb"},  // a lone CR stays
       {"ab\r", "ab\r"},  // also at the end of the file
-      {"a\r\x1A" "b", "a\r"},
-      {"a\r\n\x1A", "a\n"},
+      {"a\r" + z + "b", "a\r"},
+      {"a\r\n" + z, "a\n"},
       {"a\r\r\nb", "a\r\nb"},
       {"a\n\rb", "a\n\rb"},
       {wide + "\r\ny", wide + "\ny"},
+      {wide + "\ry", wide + "\ry"},
       {"", ""},
   };
   const std::string path = (dir / "t.txt").string();

@@ -490,6 +490,7 @@ TEST_F(KeydialKeys, KeyFileEdges) {
 // positions after the new NUL stay in force. Tab, Space and Return are not in the default list.
 TEST_F(KeydialKeys, KeyFileIsReadAsText) {
   const int32_t kTab = '\t', kReturn = '\r', kSpace = ' ';
+  const std::string z = "\x1A";  // Ctrl-Z
   struct Probe {
     int32_t key;
     float value;  // the position after a release with the key held, from 0.42
@@ -499,9 +500,9 @@ TEST_F(KeydialKeys, KeyFileIsReadAsText) {
     std::vector<Probe> probes;
   };
   const Case cases[] = {
-      {"\x1A" "1", {{'1', 0.42f}, {'2', 0.2f}}},
-      {" \x1A\t", {{kSpace, 0.1f}, {kTab, 0.42f}, {'3', 0.3f}}},
-      {" \r\x1A\t", {{kSpace, 0.1f}, {kReturn, 0.2f}, {kTab, 0.42f}, {'4', 0.4f}}},
+      {z + "1", {{'1', 0.42f}, {'2', 0.2f}}},
+      {" " + z + "\t", {{kSpace, 0.1f}, {kTab, 0.42f}, {'3', 0.3f}}},
+      {" \r" + z + "\t", {{kSpace, 0.1f}, {kReturn, 0.2f}, {kTab, 0.42f}, {'4', 0.4f}}},
       {" \r\n\t", {{kSpace, 0.1f}, {kTab, 0.2f}, {kReturn, 0.42f}, {'4', 0.4f}}},
       {" \n\t\n", {{kSpace, 0.1f}, {kTab, 0.2f}, {'4', 0.4f}}},
       {" \r\t", {{kSpace, 0.1f}, {kReturn, 0.2f}, {kTab, 0.3f}}},
