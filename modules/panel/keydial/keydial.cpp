@@ -147,12 +147,28 @@ class GuiModule : public QXGuiTemplate {
       memset(m_keys + QX_KEY_LIST_LENGTH, 0, kPolledKeys - QX_KEY_LIST_LENGTH);
       return;
     }
-    // Read as text, the line breaks of the file (LF, or CR LF) read as LF and are dropped; a
-    // CR of any other kind is a character of its line. A Ctrl-Z byte ends the file.
+    // Read as text (a Ctrl-Z byte ends the file, CR LF reads as LF), a line break of what is
+    // read, an LF with the CR before it if there is one, is dropped: a CR is held back until the
+    // next character shows whether it ends a line. Any other CR is a character of its line.
     int n = 0;
+    bool held_cr = false;
     for (int c = fgetc(file); c != EOF && n < kKeysStored; c = fgetc(file)) {
-      if (c != '\n') m_keys[n++] = static_cast<char>(c);
+      if (c == '\n') {
+        held_cr = false;
+        continue;
+      }
+      if (held_cr) {
+        m_keys[n++] = '\r';
+        held_cr = false;
+        if (n == kKeysStored) break;
+      }
+      if (c == '\r') {
+        held_cr = true;
+        continue;
+      }
+      m_keys[n++] = static_cast<char>(c);
     }
+    if (held_cr && n < kKeysStored) m_keys[n++] = '\r';
     m_keys[n] = '\0';
     fclose(file);
   }

@@ -485,9 +485,10 @@ TEST_F(KeydialKeys, KeyFileEdges) {
   EXPECT_EQ(gui().float_value(kPosition), 0.5f);
 }
 
-// The key file is read as text: a Ctrl-Z byte ends it, a CR LF is a line break like an LF, and
-// any other CR is the key code VK_RETURN. Each file is read over the default list, whose
-// positions after the new NUL stay in force. Tab, Space and Return are not in the default list.
+// The key file is read as text: a Ctrl-Z byte ends it, a CR LF is a line break like an LF, a CR
+// CR LF reads as CR LF, which is a line break too, and any other CR is the key code VK_RETURN. Each
+// file is read over the default list, whose positions after the new NUL stay in force. Tab, Space
+// and Return are not in the default list.
 TEST_F(KeydialKeys, KeyFileIsReadAsText) {
   const int32_t kTab = '\t', kReturn = '\r', kSpace = ' ';
   const std::string z = "\x1A";  // Ctrl-Z
@@ -506,7 +507,7 @@ TEST_F(KeydialKeys, KeyFileIsReadAsText) {
       {" \r\n\t", {{kSpace, 0.1f}, {kTab, 0.2f}, {kReturn, 0.42f}, {'4', 0.4f}}},
       {" \n\t\n", {{kSpace, 0.1f}, {kTab, 0.2f}, {'4', 0.4f}}},
       {" \r\t", {{kSpace, 0.1f}, {kReturn, 0.2f}, {kTab, 0.3f}}},
-      {" \r\r\n\t", {{kSpace, 0.1f}, {kReturn, 0.2f}, {kTab, 0.3f}}},
+      {" \r\r\n\t", {{kSpace, 0.1f}, {kTab, 0.2f}, {kReturn, 0.42f}}},  // reads " \r\n\t"
       {" \r", {{kSpace, 0.1f}, {kReturn, 0.2f}, {'4', 0.4f}}},
   };
   int n = 0;
