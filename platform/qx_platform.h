@@ -97,6 +97,12 @@ QXP_API size_t qxp_strftime(char* dst, size_t cap, const char* format, const str
 // fopen as the host platform's C runtime: the file at `path` opened with `mode`, or null (also
 // for a null path or mode). A folder never opens, as on Windows; off Windows, where the C library
 // opens a folder for reading, the stand-in refuses it with EACCES.
+// A read mode without 'b' ("r", "rt") reads as the runtime's text mode: a Ctrl-Z byte (0x1A)
+// ends the input, CR LF reads as LF, and any other CR stays (also at the end of the file or
+// before a Ctrl-Z). Off Windows the stand-in gives such a stream of its own, read with the
+// stdio read calls only: it has no file descriptor and cannot be positioned (fseek and ftell
+// fail). Every other mode is the C library's own, so off Windows a write without 'b' writes its
+// bytes untranslated; files that must match on both sides are written with 'b'.
 QXP_API FILE* qxp_fopen(const char* path, const char* mode);
 
 // Floating-point control word in the host platform's _controlfp form: bits of `value` under

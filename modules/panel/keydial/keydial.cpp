@@ -141,14 +141,15 @@ class GuiModule : public QXGuiTemplate {
   // NUL keep what they held. No file that opens (a folder at the path does not): the QWERTY list
   // and four NULs.
   void ReadKeyFile(const char* path) {
-    FILE* file = qxp_fopen(path, "rb");
+    FILE* file = qxp_fopen(path, "r");
     if (file == nullptr) {
       memcpy(m_keys, qx_key_list(0), QX_KEY_LIST_LENGTH);
       memset(m_keys + QX_KEY_LIST_LENGTH, 0, kPolledKeys - QX_KEY_LIST_LENGTH);
       return;
     }
-    // Line breaks (LF, or CR LF) are dropped the same way on every platform: the file is read
-    // as bytes and a CR is held back until the next byte shows whether it ends a line.
+    // Read as text (a Ctrl-Z byte ends the file, CR LF reads as LF), a line break of what is
+    // read, an LF with the CR before it if there is one, is dropped: a CR is held back until the
+    // next character shows whether it ends a line. Any other CR is a character of its line.
     int n = 0;
     bool held_cr = false;
     for (int c = fgetc(file); c != EOF && n < kKeysStored; c = fgetc(file)) {

@@ -485,6 +485,51 @@ TEST_F(KeydialKeys, KeyFileEdges) {
   EXPECT_EQ(gui().float_value(kPosition), 0.5f);
 }
 
+// The key file is read as text: a Ctrl-Z byte ends it, a CR LF is a line break like an LF, a CR
+// CR LF reads as CR LF, which is a line break too, and any other CR is the key code VK_RETURN. Each
+// file is read over the default list, whose positions after the new NUL stay in force. Tab, Space
+// and Return are not in the default list.
+TEST_F(KeydialKeys, KeyFileIsReadAsText) {
+  const int32_t kTab = '\t', kReturn = '\r', kSpace = ' ';
+  const std::string z = "\x1A";  // Ctrl-Z
+  struct Probe {
+    int32_t key;
+    float value;  // the position after a release with the key held, from 0.42
+  };
+  struct Case {
+    std::string content;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {z + "1", {{'1', 0.42f}, {'2', 0.2f}}},
+      {" " + z + "\t", {{kSpace, 0.1f}, {kTab, 0.42f}, {'3', 0.3f}}},
+      {" \r" + z + "\t", {{kSpace, 0.1f}, {kReturn, 0.2f}, {kTab, 0.42f}, {'4', 0.4f}}},
+      {" \r\n\t", {{kSpace, 0.1f}, {kTab, 0.2f}, {kReturn, 0.42f}, {'4', 0.4f}}},
+      {" \n\t\n", {{kSpace, 0.1f}, {kTab, 0.2f}, {'4', 0.4f}}},
+      {" \r\t", {{kSpace, 0.1f}, {kReturn, 0.2f}, {kTab, 0.3f}}},
+      {" \r\r\n\t", {{kSpace, 0.1f}, {kTab, 0.2f}, {kReturn, 0.42f}}},  // reads " \r\n\t"
+      {" \r", {{kSpace, 0.1f}, {kReturn, 0.2f}, {'4', 0.4f}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n++);
+    std::remove(key_file.c_str());
+    gui().set_int(kReloadTrigger, 0);
+    gui().set_int(kReloadTrigger, 1);  // the default list
+    qx_test::TempFolder::write(key_file, c.content);
+    gui().set_int(kReloadTrigger, 0);
+    gui().set_int(kReloadTrigger, 1);
+    for (const Probe& p : c.probes) {
+      SCOPED_TRACE(p.key);
+      gui().set_float(kPosition, 0.42f);
+      qxp_ctl_set_key(p.key, 1);
+      release();
+      qxp_ctl_set_key(p.key, 0);
+      EXPECT_EQ(gui().float_value(kPosition), p.value);
+    }
+  }
+}
+
 // A folder where the key file should be does not open: the default list, as for no file.
 TEST_F(KeydialKeys, AFolderAtTheKeyFilePathGivesTheDefaultList) {
   const std::string space = " ";  // VK_SPACE, a key the default list does not hold
