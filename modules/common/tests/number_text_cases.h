@@ -3,8 +3,8 @@
 // range), and +0 for a field that holds no number, whatever sign stands before it.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <float.h>
+#include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
 
@@ -100,8 +100,7 @@ inline ::testing::AssertionResult SameFloat(float got, float want) {
                                 : got == want && signbit(got) == signbit(want);
   if (same) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got " << (signbit(got) ? "-" : "+") << fabsf(got)
-                                       << ", want " << (signbit(want) ? "-" : "+")
-                                       << fabsf(want);
+                                       << ", want " << (signbit(want) ? "-" : "+") << fabsf(want);
 }
 
 // The field as the texts of a failed check show it, blanks spelled out.

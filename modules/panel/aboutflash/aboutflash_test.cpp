@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -334,8 +334,9 @@ TEST_F(Overlay, EveryWaitLastsItsSpanAcrossTheClockWrap) {
     const bool flash = c.timer == Timer::FlashTime;
     // The wait begins at `start`: the nag period at initialise, the nag time at the first idle
     // call (a nag period of 0 shows at once), the flash step at a button show.
-    START_AT(c.start, flash ? c.span : 100, nag_period ? c.span : nag_time ? 0 : INT_MAX,
-             nag_time ? c.span : 1000);
+    const int32_t flash_time = flash ? c.span : 100;
+    const int32_t period = nag_period ? c.span : nag_time ? 0 : INT_MAX;
+    START_AT(c.start, flash_time, period, nag_time ? c.span : 1000);
     if (nag_time) gui().idle();
     if (flash) gui().set_float(kButton, 1.0f);
     auto turned = [&] {
