@@ -23,3 +23,16 @@ inline int32_t qx_clock_since(int32_t now, int32_t then) {
 inline int32_t qx_clock_after(int32_t now, int32_t span) {
   return qx_wrap_int32(static_cast<uint32_t>(now) + static_cast<uint32_t>(span));
 }
+
+// A deadline `span` milliseconds after `now`, for qx_clock_due. A span of 0 or less makes it
+// `now` itself, due at once, however far below 0 the span is.
+inline int32_t qx_clock_deadline(int32_t now, int32_t span) {
+  return span > 0 ? qx_clock_after(now, span) : now;
+}
+
+// Whether the clock, at `now`, has reached `deadline`: the signed difference now - deadline is
+// 0 or more. A deadline set at most 2^31 - 1 ms ahead is thus due exactly after its span, also
+// when the clock or the deadline wraps in between.
+inline bool qx_clock_due(int32_t now, int32_t deadline) {
+  return qx_clock_since(now, deadline) >= 0;
+}

@@ -22,16 +22,26 @@ inline float qx_to_float(double v) {
   return static_cast<float>(v);
 }
 
+// strtod's reading of `text`: leading blanks, then the longest number prefix; a number out of
+// range reads as an infinity (or a zero when it is too small). A text that holds no number reads
+// as +0, whatever sign stands before the rest: the target's C runtime answers -0 after a lone
+// "-" where others answer 0, so the sign is not left to it.
+inline double qx_read_number(const char* text) {
+  char* end = nullptr;
+  const double v = strtod(text, &end);
+  return end != text ? v : 0.0;
+}
+
 // atof of the first `Limit` characters of `field` (all of it when shorter); an empty or
-// non-numeric field reads as 0. strtod stands in for atof, which is undefined for a number out
-// of range: such a number reads as an infinity (or 0 when it is too small).
+// non-numeric field reads as 0. qx_read_number stands in for atof, which is undefined for a
+// number out of range.
 template <size_t Limit>
 double qx_atof_cut(std::string_view field) {
   char text[Limit + 1];
   const size_t n = field.size() < Limit ? field.size() : Limit;
   field.copy(text, n);
   text[n] = '\0';
-  return strtod(text, nullptr);
+  return qx_read_number(text);
 }
 
 // The "%f" text of `v` (six decimals; the C library's text for infinities and NaN).

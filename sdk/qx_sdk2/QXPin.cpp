@@ -51,8 +51,15 @@ void QXPin::TransmitMIDI(uint32_t sampleclock, uint32_t message) {
 
 void QXPin::OnStatusUpdate(state_type state) {
   m_status = state;
+  // A one-change state ends with the handler, also when the handler throws.
+  struct OneChangeEnd {
+    QXPin& pin;
+    bool one_change;
+    ~OneChangeEnd() {
+      if (one_change) pin.m_status = ST_STATIC;
+    }
+  } end{*this, state == ST_ONE_CHANGE};
   m_module->OnPlugStateChange(this);
-  if (state == ST_ONE_CHANGE) m_status = ST_STATIC;
 }
 
 bool QXPin::IsConnected() {

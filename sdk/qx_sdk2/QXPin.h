@@ -18,7 +18,7 @@ class QXPin {
   void TransmitStatusChange(uint32_t clock, state_type state);
   void TransmitMIDI(uint32_t sampleclock, uint32_t message);
   // A new input state from the host: OnPlugStateChange sees it; ST_ONE_CHANGE lasts only for that
-  // call and the pin counts as static afterwards.
+  // call and the pin counts as static afterwards, whether the call returns or throws.
   void OnStatusUpdate(state_type state);
   bool IsConnected();
   // The sample of a DT_FSAMPLE pin at the current sample clock; 0 when the clock lies outside

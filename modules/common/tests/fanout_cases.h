@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio_checks.h"
+#include "number_text_cases.h"
 #include "qx_host.h"
 
 namespace qx_checks {
@@ -52,6 +53,10 @@ inline std::vector<FanoutCase> FanoutCases() {
   v[0] = -3.0;
   v[1] = 0.5;
   add(" -3 ,  +.5e0 ,");  // atof's blanks, signs and exponents
+  for (size_t k = 0; k < 5; ++k) v[k] = 0.0;
+  v[5] = -0.0;
+  v[6] = -0.0;
+  add("--1,-x,- 1,-.,-e5,-0,-0.0,");  // +0 without a number; a negative zero keeps its sign
   std::string forty;
   for (int k = 1; k <= 40; ++k) forty += std::to_string(k) + ",";
   for (size_t k = 0; k < 32; ++k) v[k] = static_cast<double>(k + 1);
@@ -112,8 +117,24 @@ inline void ExpectFloatFanoutSplits(qx::Host& host, qx::Instance& m) {
                  states.end());  // textfanout's process asks to sleep on every block
     EXPECT_EQ(states, want);
     for (int k = 1; k <= 32; ++k) {
-      EXPECT_EQ(m.dsp().read_float(k), static_cast<float>(c.fields[static_cast<size_t>(k - 1)]))
+      EXPECT_TRUE(SameFloat(m.dsp().read_float(k),
+                            static_cast<float>(c.fields[static_cast<size_t>(k - 1)])))
           << "FLOAT " << k;
+    }
+  }
+}
+
+// The number table: each field on its output, read as a number or as +0.
+inline void ExpectFloatFanoutReadsNumbers(qx::Dsp& dsp) {
+  dsp.open();
+  dsp.run(64);
+  for (const NumberTextChunk& chunk : NumberTextChunks(32)) {
+    dsp.set_text(0, chunk.text);
+    dsp.run(64);
+    for (size_t i = 0; i < chunk.cases.size(); ++i) {
+      const int output = static_cast<int>(i) + 1;
+      EXPECT_TRUE(SameFloat(dsp.read_float(output), chunk.cases[i].value))
+          << ShownField(chunk.cases[i].field);
     }
   }
 }

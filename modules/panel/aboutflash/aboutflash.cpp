@@ -6,9 +6,9 @@
 // The module writes "Button" itself and relies on the host answering that write at once with a
 // notification, which runs the show or hide.
 //
-// Deadlines are the clock reading plus a span, wrapped as the clock wraps, and tested as signed
-// readings (now >= deadline). A deadline beyond the end of the int range thus lies at its start:
-// an idle call before the wrap finds it passed at once, one after the wrap waits for it.
+// Deadlines are the clock reading plus a span, wrapped as the clock wraps, and due once the
+// signed difference of the clock and the deadline is 0 or more, so every wait lasts its span,
+// up to 2^31 - 1 ms, also across the end of the int range. A span of 0 or less is due at once.
 #include <stdint.h>
 
 #include "QXGuiTemplate.h"
@@ -56,7 +56,7 @@ class GuiModule : public QXGuiTemplate {
     m_state = kWaiting;
     m_nag_time = getPin(kNagTime)->getValueInt();
     m_nag_period = getPin(kNagPeriod)->getValueInt();
-    m_next_nag = qx_clock_after(qxp_clock(), m_nag_period);
+    m_next_nag = qx_clock_deadline(qxp_clock(), m_nag_period);
     SetIdle(true);
     QXGUI_base::Initialise(flag);
   }
@@ -88,20 +88,20 @@ class GuiModule : public QXGuiTemplate {
 
  protected:
   void Idle() override {
-    if (m_state == kWaiting && qxp_clock() >= m_next_nag) {
+    if (m_state == kWaiting && qx_clock_due(qxp_clock(), m_next_nag)) {
       if (getPin(kButton)->getValueFloat() != 1.0f) {
         getPin(kButton)->setValueFloat(1.0f);
         WriteDismiss(0.0f);
       }
       m_state = kNagging;
-      m_next_nag = qx_clock_after(qxp_clock(), m_nag_time);
-    } else if (m_state == kNagging && qxp_clock() >= m_next_nag) {
+      m_next_nag = qx_clock_deadline(qxp_clock(), m_nag_time);
+    } else if (m_state == kNagging && qx_clock_due(qxp_clock(), m_next_nag)) {
       if (getPin(kButton)->getValueFloat() != 0.0f) getPin(kButton)->setValueFloat(0.0f);
       m_state = kWaiting;
-      m_next_nag = qx_clock_after(qxp_clock(), m_nag_period);
+      m_next_nag = qx_clock_deadline(qxp_clock(), m_nag_period);
     }
 
-    if (m_flashing == 1 && qxp_clock() >= m_next_flash) {
+    if (m_flashing == 1 && qx_clock_due(qxp_clock(), m_next_flash)) {
       getPin(kSupplement)->setValueFloat(static_cast<float>(m_phase));
       m_phase = m_phase == 1 ? 0 : 1;
       ScheduleFlash();
@@ -126,14 +126,14 @@ class GuiModule : public QXGuiTemplate {
     getPin(kOnOff)->setValueInt(0);
     m_flashing = 0;
     m_state = kWaiting;
-    m_next_nag = qx_clock_after(qxp_clock(), m_nag_period);
+    m_next_nag = qx_clock_deadline(qxp_clock(), m_nag_period);
     WriteDismiss(0.0f);
   }
 
   // The clock is taken before "FLASH TIME (MS)" is read; the time is read afresh at every use.
   void ScheduleFlash() {
     const int32_t now = qxp_clock();
-    m_next_flash = qx_clock_after(now, getPin(kFlashTime)->getValueInt());
+    m_next_flash = qx_clock_deadline(now, getPin(kFlashTime)->getValueInt());
   }
 
   // The module's own "Dismiss Button" writes must not dismiss.

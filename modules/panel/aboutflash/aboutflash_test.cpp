@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -298,18 +300,66 @@ TEST_F(Overlay, FlashingGoesOnAcrossTheClockWrap) {
   EXPECT_EQ(supplement(), 1.0f);
 }
 
-// As on the target: a deadline that wrapped lies at the negative start of the range, so an idle
-// call before the wrap finds it passed.
-TEST_F(Overlay, AnIdleCallBeforeTheWrapFindsAWrappedDeadlinePassed) {
-  START_AT(INT_MAX - 1000, INT_MAX, 5000, 0);
-  gui().idle();
-  EXPECT_TRUE(shown());  // the show was due 5000 ms on, past the wrap
-  gui().idle();          // the nag time of 0 ends it at the next call
-  EXPECT_FALSE(shown());
-  gui().set_float(kButton, 1.0f);
-  const float first = supplement();
-  gui().idle();  // a flash time of INT_MAX wrapped too
-  EXPECT_NE(supplement(), first);
+// Every wait lasts its span, idle calls before and after the clock passes the end of the int
+// range included, up to a span of INT_MAX (a user's "never"); deadlines that do not wrap are due
+// as they always were.
+enum class Timer { NagPeriod, NagTime, FlashTime };
+
+struct WrapCase {
+  const char* what;
+  Timer timer;
+  int32_t start;  // the clock when the wait begins
+  int32_t span;
+};
+
+TEST_F(Overlay, EveryWaitLastsItsSpanAcrossTheClockWrap) {
+  const WrapCase cases[] = {
+      {"3000 ms wait for the show across the wrap", Timer::NagPeriod, INT_MAX - 1000, 3000},
+      {"3000 ms show across the wrap", Timer::NagTime, INT_MAX - 1000, 3000},
+      {"3000 ms flash step across the wrap", Timer::FlashTime, INT_MAX - 1000, 3000},
+      {"wait ending 1 ms after the wrap", Timer::NagPeriod, INT_MAX - 1, 2},
+      {"never: nag period INT_MAX", Timer::NagPeriod, 1000, INT_MAX},
+      {"never: nag time INT_MAX", Timer::NagTime, 1000, INT_MAX},
+      {"never: flash time INT_MAX", Timer::FlashTime, 1000, INT_MAX},
+      {"nag period INT_MAX from a wrapped reading", Timer::NagPeriod, INT_MIN + 5, INT_MAX},
+      {"nag period INT_MAX that does not wrap", Timer::NagPeriod, 0, INT_MAX},
+      {"3000 ms wait that does not wrap", Timer::NagPeriod, 1000, 3000},
+  };
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    m = &add("aboutflash");  // a part of its own for each case
+    m->dsp().open();
+    const bool nag_period = c.timer == Timer::NagPeriod;
+    const bool nag_time = c.timer == Timer::NagTime;
+    const bool flash = c.timer == Timer::FlashTime;
+    // The wait begins at `start`: the nag period at initialise, the nag time at the first idle
+    // call (a nag period of 0 shows at once), the flash step at a button show.
+    const int32_t flash_time = flash ? c.span : 100;
+    const int32_t period = nag_period ? c.span : nag_time ? 0 : INT_MAX;
+    START_AT(c.start, flash_time, period, nag_time ? c.span : 1000);
+    if (nag_time) gui().idle();
+    if (flash) gui().set_float(kButton, 1.0f);
+    auto turned = [&] {
+      if (nag_period) return shown();
+      if (nag_time) return !shown();
+      return supplement() == 1.0f;
+    };
+    ASSERT_FALSE(turned());
+    // Idle calls at once, 1 ms on, on both sides of the wrap, half-way and 1 ms before the end.
+    const int64_t wrap = int64_t{INT_MAX} + 1 - c.start;
+    std::vector<int64_t> calls = {0, 1, wrap - 1, wrap, c.span / 2, int64_t{c.span} - 1};
+    std::sort(calls.begin(), calls.end());
+    int64_t at = 0;
+    for (int64_t when : calls) {
+      if (when < at || when >= c.span) continue;
+      qxp_ctl_advance_clock(static_cast<int32_t>(when - at));
+      at = when;
+      gui().idle();
+      EXPECT_FALSE(turned()) << "after " << when << " ms";
+    }
+    advance(static_cast<int32_t>(c.span - at));
+    EXPECT_TRUE(turned()) << "after the span";
+  }
 }
 
 }  // namespace

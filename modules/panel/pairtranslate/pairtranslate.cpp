@@ -4,7 +4,6 @@
 // changed side itself takes the translated value (the w/FB modes). A value without a pair passes
 // unchanged. The GUI part adds its six pins itself; the DSP part declares none and sleeps.
 #include <stdint.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -176,10 +175,10 @@ class GuiModule : public QXThirdMakerGui {
     }
   }
 
-  // strtod's longest number prefix after leading blanks; 0 without one. Stored as a 32-bit
+  // strtod's longest number prefix after leading blanks; +0 without one. Stored as a 32-bit
   // float, rounded to nearest (a value past the float range becomes an infinity).
   static float readNumber(const std::string& text) {
-    return qx_to_float(strtod(text.c_str(), nullptr));
+    return qx_to_float(qx_read_number(text.c_str()));
   }
 
   // The first pair in list order that matches x exactly; x itself when none does.

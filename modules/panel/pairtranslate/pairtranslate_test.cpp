@@ -154,6 +154,8 @@ TEST_F(PairtranslateGui, PairListLookups) {
       {"1=2,,7=8", "", 0, 0.0f, 0.0f},    // an empty item is (0, 0)
       {" 1.5 = 2.5", "", 0, 1.5f, 2.5f},  // leading blanks skipped, longest number prefix
       {"abc=7", "", 0, 0.0f, 7.0f},       // no number reads as 0
+      {"1=-x", "", 0, 1.0f, 0.0f},        // +0, also after a sign
+      {"1=-0", "", 0, 1.0f, -0.0f},       // a negative zero is a number
       {"1e39=3", "", 0, INFINITY, 3.0f},  // past the float range: an infinity
       {"1=2,1=3", "", 0, 1.0f, 2.0f},     // the first match wins
       {"1=2,2=3", "", 1, 3.0f, 2.0f},     // A<-B: among the right values
@@ -172,6 +174,7 @@ TEST_F(PairtranslateGui, PairListLookups) {
     i.gui().set_float(kL, c.left);
     EXPECT_EQ(writes(i, mark), (Writes{{kR, c.right}}));
     EXPECT_EQ(i.gui().float_value(kR), c.right);
+    EXPECT_EQ(std::signbit(i.gui().float_value(kR)), std::signbit(c.right));
   }
 }
 

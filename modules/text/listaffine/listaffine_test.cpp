@@ -89,6 +89,10 @@ TEST_F(ListaffineGui, ConvertsEachWayExactlyOnce) {
       {kIn, "100000000,12345678,-1234567.5", 1.0f, 0.0f,
        "100000000.00000,12345678.000000,-1234567.500000"},
       {kIn, "1e16", 1.0f, 0.0f, "100000002725642"},  // the float 10000000272564224
+      // A field without a number is +0 whatever sign stands before it; -0 is a number.
+      {kOut, "--1,-x,- 1,-.,-e5,-0,-0.0", 1.0f, 0.0f,
+       "0.000000,0.000000,0.000000,0.000000,0.000000,-0.000000,-0.000000"},
+      {kIn, "--1,-x,-0", 1.0f, -0.0f, "0.000000,0.000000,-0.000000"},
   };
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.list);

@@ -8,6 +8,7 @@
 #include "audio_checks.h"
 #include "fanout_cases.h"
 #include "module_checks.h"
+#include "number_text_cases.h"
 #include "qx_host.h"
 #include "qx_test_fixture.h"
 
@@ -191,6 +192,26 @@ TEST_F(ListfanoutPanel, SplitSetsPinsFromTheFieldsAndKeepsTheLastValuesPastThem)
   }
 }
 
+TEST_F(ListfanoutPanel, SplitReadsEveryFieldAsANumberOrPlusZero) {
+  for (const qx_checks::NumberTextChunk& chunk : qx_checks::NumberTextChunks(32)) {
+    gui().set_text(0, chunk.text);
+    for (size_t i = 0; i < chunk.cases.size(); ++i) {
+      const int pin = static_cast<int>(i) + 1;
+      EXPECT_TRUE(qx_checks::SameFloat(gui().float_value(pin), chunk.cases[i].value))
+          << qx_checks::ShownField(chunk.cases[i].field);
+    }
+  }
+}
+
+// A field without a number joins as a plain zero; a negative zero keeps its sign.
+TEST_F(ListfanoutPanel, AFieldWithoutANumberJoinsAsZero) {
+  gui().set_text(0, "--1,-x,- 1,-.,-e5,-0,");
+  gui().set_float(32, 0.0f);  // a join of the pins the split set
+  std::string want = "0.000000,0.000000,0.000000,0.000000,0.000000,-0.000000,";
+  for (int k = 7; k <= 32; ++k) want += "0.000000,";
+  EXPECT_EQ(gui().text(0), want);
+}
+
 TEST_F(ListfanoutPanel, SplitWritesAllThirtyTwoPinsInOrderAndAnEmptyTextNone) {
   size_t mark = host.log().mark();
   gui().set_text(0, "7");
@@ -265,7 +286,15 @@ TEST_F(ListfanoutVolts, EveryChangeReportsOutputOneAndFillsEverySampleWithTheFie
     for (int k = 1; k <= 32; ++k) {
       const double field = c.fields[static_cast<size_t>(k - 1)];
       const float volts = k == 1 && c.first_is_flag ? 1.0f : static_cast<float>(field / 10.0);
-      EXPECT_EQ(dsp().output(k), std::vector<float>(48, volts)) << "VOLTS " << k;
+      const std::vector<float>& out = dsp().output(k);
+      ASSERT_EQ(out.size(), 48u) << "VOLTS " << k;
+      for (size_t i = 0; i < out.size(); ++i) {
+        const ::testing::AssertionResult same = qx_checks::SameFloat(out[i], volts);
+        if (!same) {
+          ADD_FAILURE() << "VOLTS " << k << " sample " << i << ": " << same.message();
+          break;
+        }
+      }
     }
   }
 }
@@ -298,6 +327,10 @@ TEST_F(ListfanoutFloats, OpenAnnouncesTheOutputsAndSleepsOnceThenProcessesNothin
 
 TEST_F(ListfanoutFloats, EveryChangeSends33ReportsAndSetsTheFields) {
   qx_checks::ExpectFloatFanoutSplits(host, *m);
+}
+
+TEST_F(ListfanoutFloats, EveryFieldReadsAsANumberOrPlusZero) {
+  qx_checks::ExpectFloatFanoutReadsNumbers(m->dsp());
 }
 
 TEST_F(ListfanoutFloats, AHostShortOfPinsGetsNoStateForAMissingOutput) {

@@ -44,6 +44,10 @@ TEST_F(TextfanoutDsp, EveryChangeSends33ReportsAndSetsTheFields) {
   qx_checks::ExpectFloatFanoutSplits(host, *m);
 }
 
+TEST_F(TextfanoutDsp, EveryFieldReadsAsANumberOrPlusZero) {
+  qx_checks::ExpectFloatFanoutReadsNumbers(m->dsp());
+}
+
 TEST_F(TextfanoutDsp, AHostShortOfPinsGetsNoStateForAMissingOutput) {
   qx_checks::ExpectFanoutShortOfPins(host, *m);
 }

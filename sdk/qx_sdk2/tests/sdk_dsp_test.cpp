@@ -128,17 +128,25 @@ TEST_F(ProbeDsp, OneChangeIsSeenOnlyInsideTheStateHandler) {
       {ST_STREAMING, "state 0 streaming", "states streaming static static"},
       {ST_STATIC, "state 0 static", "states static static static"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.inside);
-    qx::Instance& m = add();
-    m.dsp().set_pin_count(3);
-    m.dsp().open();
-    m.dsp().run(64);
-    m.dsp().set_state(0, c.state);
-    m.dsp().run(64);
-    EXPECT_EQ(last_text(m.dsp()), c.inside);
-    m.dsp().notify(probe::kReportStates, 0);
-    EXPECT_EQ(last_text(m.dsp()), c.after);
+  // A handler that throws leaves the pin as one that returns: the event is dropped, not the end
+  // of the one change.
+  for (const bool throws : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.inside) + (throws ? ", handler throws" : ""));
+      qx::Instance& m = add();
+      m.dsp().set_pin_count(3);
+      m.dsp().open();
+      m.dsp().run(64);
+      if (throws) m.dsp().notify(probe::kThrowOnState, 0);
+      const size_t before = m.dsp().texts().size();
+      m.dsp().set_state(0, c.state);
+      m.dsp().run(64);
+      const std::vector<std::string> all = texts(m.dsp());
+      const std::vector<std::string> reports(all.begin() + before, all.end());
+      EXPECT_EQ(reports, throws ? std::vector<std::string>{} : std::vector<std::string>{c.inside});
+      m.dsp().notify(probe::kReportStates, 0);
+      EXPECT_EQ(last_text(m.dsp()), c.after);
+    }
   }
 }
 
