@@ -56,16 +56,19 @@ QXP_API int16_t qxp_GetAsyncKeyState(int32_t vkey);
 // dst[min(written, dst_cap - 1)]; so a result that does not fit is cut and terminated, and an
 // explicit-length result that fills dst exactly loses its last byte to the NUL (the return value
 // still counts it).
-// Off Windows the code page is Windows-1252: U+0000..U+007F and U+00A0..U+00FF map to the same
-// byte, the 27 characters that 1252 places at 0x80..0x9F to their bytes, anything else to "?"
-// (a surrogate pair gives one "?", an unpaired surrogate one "?").
+// Off Windows the code page is Windows-1252, converted one unit to one byte as the system does,
+// best fit included: each character of 1252 to its byte; the five unassigned bytes' own values
+// (U+0081, U+008D, U+008F, U+0090, U+009D) to those bytes; many characters outside 1252 to a near
+// one (U+0100 to "A", U+0141 to "L", U+FF0E to ".", U+2216 to a backslash); anything else to
+// "?", each surrogate too, so a surrogate pair gives "??". The table comes from the system's own
+// conversion (standin/qx_cp1252_table.cpp).
 QXP_API int32_t qxp_WideToAnsi(const qx_wchar* src, int32_t src_len, char* dst, int32_t dst_cap);
 
 // The way back: ANSI code page text to wide, as MultiByteToWideChar(CP_ACP, 0), with the same
 // lengths, results and termination as qxp_WideToAnsi (counted in units on the wide side).
-// Off Windows every byte is one unit of Windows-1252: 0x80..0x9F the 27 characters placed there
-// (the five unassigned bytes their own value, as Windows maps them), every other byte its own
-// value; so qxp_WideToAnsi gives back every byte the code page assigns.
+// Off Windows every byte is one unit of Windows-1252, by the same table: 0x80..0x9F the 27
+// characters placed there and the five unassigned bytes their own value, as Windows maps them,
+// every other byte its own value; qxp_WideToAnsi gives every byte back.
 QXP_API int32_t qxp_AnsiToWide(const char* src, int32_t src_len, qx_wchar* dst, int32_t dst_cap);
 
 // Handle of the loaded module named `name` (the name compared whole, without regard to ASCII

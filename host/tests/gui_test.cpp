@@ -188,7 +188,7 @@ TEST_F(HostGui, ExtraTextsWidenThroughTheCodePage) {
   EXPECT_EQ(gui().extra(probe::gMode), wide);
   char back[32];
   qxp_WideToAnsi(wide.c_str(), -1, back, sizeof back);
-  EXPECT_EQ(std::string(back), "\x80uro,\x93q\x94,\xE9,?");  // 0x81 is no character of 1252
+  EXPECT_EQ(std::string(back), "\x80uro,\x93q\x94,\xE9,\x81");  // 0x81, unassigned, too
   EXPECT_EQ(gui().extra_text(probe::gMode), back);
   gui().set_extra(probe::gMode, std::string("\x80,\x9F"));
   EXPECT_EQ(gui().extra(probe::gMode), std::u16string(u"\u20AC,\u0178"));

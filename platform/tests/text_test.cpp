@@ -20,7 +20,6 @@ struct Case {
   const char* name;
   std::u16string src;
   std::string expected;
-  bool standin_only = false;  // the system's own conversion may best-fit or count differently
 };
 
 const Case kCases[] = {
@@ -33,22 +32,24 @@ const Case kCases[] = {
      u"\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178",
      "\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E"
      "\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F"},
-    {"C1 controls are not 1252", u"\u0080\u0081\u009F", "???", true},
-    {"outside the code page", u"a\u0100\u4E2D\u6587b", "a???b", true},
-    {"surrogate pair is one character", u"x\U0001F600y", "x?y", true},
+    {"C1 controls: the five bytes 1252 leaves unassigned are their own",
+     u"\u0080\u0081\u008D\u008F\u0090\u009D\u009F", "?\x81\x8D\x8F\x90\x9D?"},
+    {"best fit: a near character of the code page", u"\u0100\u0141\uFF0E\u2216\u2024",
+     "AL.\\\xB7"},
+    {"outside the code page", u"a\u4E2D\u6587\uFF1Fb", "a???b"},
+    {"surrogate pair is two units", u"x\U0001F600y", "x??y"},
     {"unpaired surrogates",
      std::u16string(u"\xD800"
                     u"a"
                     u"\xDC00",
                     3),
      "?a?"},
-    {"two high surrogates then a low", std::u16string(u"\xD800\xD801\xDC00", 3), "??", true},
+    {"two high surrogates then a low", std::u16string(u"\xD800\xD801\xDC00", 3), "???"},
 };
 
 TEST_F(WideToAnsi, ConvertsByTable) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    if (c.standin_only && !qxp_ctl_available()) continue;
     const int32_t n = static_cast<int32_t>(c.src.size());
     char dst[64];
     memset(dst, 'x', sizeof dst);
@@ -108,8 +109,8 @@ TEST_F(WideToAnsi, TooSmallBufferFailsAndStaysTerminated) {
   }
 }
 
-// The way back gives every byte its character of 1252, and the conversion there gives the byte
-// again for every byte 1252 assigns.
+// The way back gives every byte its character of 1252 (the unassigned ones their own value), and
+// the conversion there gives every byte again.
 TEST_F(WideToAnsi, AnsiToWideIsItsInverse) {
   char all[256];
   for (int b = 1; b < 256; ++b) all[b - 1] = static_cast<char>(b);
@@ -124,14 +125,8 @@ TEST_F(WideToAnsi, AnsiToWideIsItsInverse) {
   EXPECT_EQ(wide[255], 0);
   char back[256];
   ASSERT_EQ(qxp_WideToAnsi(wide, -1, back, 256), 256);
-  for (int b = 1; b < 256; ++b) {
-    const bool unassigned = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-    if (!unassigned) {
-      EXPECT_EQ(static_cast<unsigned char>(back[b - 1]), b) << b;
-    } else if (qxp_ctl_available()) {
-      EXPECT_EQ(wide[b - 1], b) << b;  // as Windows maps them, but no character to go back to
-    }
-  }
+  for (int b = 1; b < 256; ++b) EXPECT_EQ(static_cast<unsigned char>(back[b - 1]), b) << b;
+  for (int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) EXPECT_EQ(wide[b - 1], b) << b;
 }
 
 TEST_F(WideToAnsi, AnsiToWideLengthsAndTermination) {
