@@ -64,6 +64,11 @@ std::string type_name(int32_t pin_type);  // "DT_FLOAT32", or "type 3"
 std::string direction_name(int32_t dir);  // "DR_OUT", or "direction 7"
 std::string flag_names(int32_t flags);    // "IO_PRIVATE|IO_PATCH_STORE|0x1", "none" for 0
 std::string state_name(int32_t state);    // "ST_STATIC", or "state 9"
+// The shortest text that reads back as the same float, subnormals included: the fewest significant
+// digits, laid out as "%.6g" lays out (with more precision where more digits are needed), with the
+// same bytes on every platform: "0.1", "100", "1e-05", "1e+06", "1e-45", "-0", "3.4028235e+38";
+// "nan", "inf", "-inf".
+std::string float_text(float v);
 
 // A loaded module file. Loading reads the types at once; the library stays loaded while the object
 // lives. Parts made from it must be closed before it is destroyed (Host sees to that).

@@ -31,12 +31,6 @@ std::string quoted(const std::string& s) {
 
 std::string num(intptr_t v) { return std::to_string(static_cast<long long>(v)); }
 
-std::string flt(float f) {
-  char buf[32];
-  snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
-  return buf;
-}
-
 }  // namespace
 
 std::string dsp_dispatch_name(int32_t op) {
@@ -225,7 +219,7 @@ std::string Call::str() const {
         add(num(index));
         add(num(value));
       }
-      if (opt != 0.0f) add("opt=" + flt(opt));
+      if (opt != 0.0f) add("opt=" + float_text(opt));
       if (!text.empty() || (dir == Dir::ToHost &&
                             (name == "GUIHOST_SET_PIN_TEXT" || name == "GUIHOST_GET_PIN_TEXT" ||
                              name == "HOST_SET_OUTPUT_TEXT")))

@@ -90,7 +90,10 @@ std::string int_or_unwritten(bool written, int32_t v) {
 
 void print_text(const FileView& f) {
   std::printf("%s\n", f.path.c_str());
-  if (!f.error.empty()) return;
+  if (!f.error.empty()) {
+    std::printf("  error: %s\n", f.error.c_str());
+    return;
+  }
   std::printf("  types: %zu (past the last: sdk_revision %s)\n", f.types.size(),
               int_or_unwritten(f.past_written, f.past_revision).c_str());
   for (const TypeView& v : f.types) {

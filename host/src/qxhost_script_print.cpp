@@ -26,7 +26,7 @@ void print_gui_pin(const std::string& name, const qx::Gui& g, int32_t pin, int w
   const std::string head = name + " gui " + std::to_string(pin);
   if ((what == 0 || what == 1) && (p.is_float() || p.is_int()))
     std::printf("%s value %s\n", head.c_str(),
-                p.is_float() ? float_text(p.fvalue).c_str() : std::to_string(p.ivalue).c_str());
+                p.is_float() ? qx::float_text(p.fvalue).c_str() : std::to_string(p.ivalue).c_str());
   if (what == 0 || what == 2) std::printf("%s text %s\n", head.c_str(), quoted(p.text).c_str());
   if ((what == 0 && !p.extra.empty()) || what == 3)
     std::printf("%s extra %s\n", head.c_str(), quoted(p.extra).c_str());
@@ -53,7 +53,7 @@ void dsp(Shown& x, Args& a) {
   if (type == DT_FSAMPLE)
     throw ScriptError("DSP pin " + std::to_string(id) + " is an audio pin: use print output");
   if (type == DT_FLOAT32)
-    std::printf("%s dsp %d value %s\n", x.n(), id, float_text(d.read_float(id)).c_str());
+    std::printf("%s dsp %d value %s\n", x.n(), id, qx::float_text(d.read_float(id)).c_str());
   else if (type == DT_INT32 || type == DT_BOOLEAN || type == DT_CHOICE)
     std::printf("%s dsp %d value %d\n", x.n(), id,
                 type == DT_CHOICE ? d.read_choice(id) : d.read_int(id));
@@ -108,7 +108,7 @@ void output(Shown& x, Args& a) {
   if (!counted) count = s.size() - from;
   std::string line =
       x.name + " output " + std::to_string(id) + " from " + std::to_string(from) + ":";
-  for (size_t i = from; i < from + count; ++i) line += " " + float_text(s[i]);
+  for (size_t i = from; i < from + count; ++i) line += " " + qx::float_text(s[i]);
   std::printf("%s\n", line.c_str());
 }
 

@@ -1,8 +1,6 @@
 #include "qxhost_text.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace qxhost {
 
@@ -72,17 +70,6 @@ std::string json_string(const std::string& s) {
     }
   }
   return out + "\"";
-}
-
-std::string float_text(float v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
-  char b[32];
-  for (int digits = 6; digits <= 9; ++digits) {
-    std::snprintf(b, sizeof b, "%.*g", digits, static_cast<double>(v));
-    if (std::strtof(b, nullptr) == v) break;
-  }
-  return b;
 }
 
 }  // namespace qxhost

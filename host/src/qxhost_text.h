@@ -1,5 +1,6 @@
-// Text forms the qxhost program prints: quoted texts, numbers, JSON strings. Every form is stable
-// (the same value gives the same bytes on every platform), so outputs can be compared as files.
+// Text forms the qxhost program prints: quoted texts and JSON strings (floats: qx::float_text).
+// Every form is stable (the same value gives the same bytes on every platform), so outputs can be
+// compared as files.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,5 @@ std::string quoted(const std::string& s);
 std::string quoted(const std::u16string& s);
 // A JSON string literal; bytes above 0x7F are taken as Latin-1 (\u00NN).
 std::string json_string(const std::string& s);
-// The shortest "%g" form that reads back as the same float; "nan", "inf", "-inf".
-std::string float_text(float v);
 
 }  // namespace qxhost

@@ -45,6 +45,53 @@ std::string format_float(float v) {
 
 namespace {
 
+// A "%e" text ("-d.ddde-XX") laid out as "%g" lays out a value with `layout_digits` of precision:
+// fixed for exponents from -4 to below that precision, otherwise d.ddde+XX; trailing zeros
+// dropped; the exponent has two digits or more (some C runtimes write three for "%e").
+std::string g_layout(const char* e_form, int layout_digits) {
+  const char* p = e_form;
+  std::string sign;
+  if (*p == '-') {
+    sign = "-";
+    ++p;
+  }
+  std::string mantissa;
+  for (; *p && *p != 'e'; ++p)
+    if (*p != '.') mantissa += *p;
+  const int exp = *p == 'e' ? std::atoi(p + 1) : 0;
+  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+  const int n = static_cast<int>(mantissa.size());
+  if (exp < -4 || exp >= layout_digits) {
+    std::string s = sign + mantissa.substr(0, 1);
+    if (n > 1) s += "." + mantissa.substr(1);
+    const int mag = exp < 0 ? -exp : exp;
+    return s + (exp < 0 ? "e-" : "e+") + (mag < 10 ? "0" : "") + std::to_string(mag);
+  }
+  if (exp < 0) return sign + "0." + std::string(static_cast<size_t>(-exp - 1), '0') + mantissa;
+  if (n <= exp + 1) return sign + mantissa + std::string(static_cast<size_t>(exp + 1 - n), '0');
+  return sign + mantissa.substr(0, static_cast<size_t>(exp + 1)) + "." +
+         mantissa.substr(static_cast<size_t>(exp + 1));
+}
+
+}  // namespace
+
+std::string float_text(float v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+  // Nine significant digits tell every float apart; fewer do for most, and for subnormals, whose
+  // precision is lower, as few as one. The layout is that of "%.6g" (or more digits when needed),
+  // so 100 prints as "100", not "1e+02".
+  char b[48];
+  int digits = 1;
+  for (; digits <= 9; ++digits) {
+    std::snprintf(b, sizeof b, "%.*e", digits - 1, static_cast<double>(v));
+    if (digits == 9 || std::strtof(b, nullptr) == v) break;
+  }
+  return g_layout(b, digits < 6 ? 6 : digits);
+}
+
+namespace {
+
 // One conversion of the platform's (qxp_WideToAnsi or qxp_AnsiToWide): the length asked first,
 // then the text converted with room for the NUL the platform always writes.
 template <typename To, typename From, typename Convert>

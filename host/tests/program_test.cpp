@@ -16,9 +16,10 @@ struct Outcome {
   int status = -1;
 };
 
-Outcome qxhost(const std::string& args) {
+// Standard error goes with standard output unless `errors` says otherwise ("/dev/null").
+Outcome qxhost(const std::string& args, const std::string& errors = "&1") {
   Outcome r;
-  std::string cmd = std::string(QXHOST_PROGRAM) + " " + args + " 2>&1";
+  std::string cmd = std::string(QXHOST_PROGRAM) + " " + args + " 2>" + errors;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -58,6 +59,17 @@ TEST(QxhostProgram, ABadFileIsNamedAndTheOthersAreStillShown) {
   EXPECT_NE(r.out.find(missing + ": cannot load"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("name:         \"sparse\""), std::string::npos) << r.out;
   EXPECT_EQ(r.status, 1);
+  // The fault is told on standard error and, on standard output, under the file's name.
+  EXPECT_NE(r.out.find("qxhost: " + bad + ": no export named makeModule"), std::string::npos)
+      << r.out;
+  Outcome o =
+      qxhost("info " + bad + " " + missing + " " + qx_test::module_path("rawprobe"), "/dev/null");
+  EXPECT_EQ(o.out.find(bad + "\n  error: " + bad + ": no export named makeModule\n" + missing +
+                       "\n  error: " + missing + ": cannot load"),
+            0u)
+      << o.out;
+  EXPECT_NE(o.out.find("name:         \"sparse\""), std::string::npos) << o.out;
+  EXPECT_EQ(o.status, 1);
 }
 
 TEST(QxhostProgram, WithoutArgumentsItTellsItsUse) {
@@ -71,7 +83,7 @@ TEST(QxhostProgram, WithoutArgumentsItTellsItsUse) {
 
 TEST(QxhostProgram, JsonNamesBadFilesAndBadTypesInPlace) {
   const std::string bad = qx_test::module_path("rawnoexport");
-  Outcome r = qxhost("info --json " + bad + " " + qx_test::module_path("rawprobe") + " 2>/dev/null");
+  Outcome r = qxhost("info --json " + bad + " " + qx_test::module_path("rawprobe"), "/dev/null");
   for (const char* want : {
            "\"error\": \"", "no export named makeModule\"}",
            "\"name\": \"badmagic\"",
@@ -153,6 +165,9 @@ TEST(QxhostScript, BadScriptsNameTheLineAndTheReason) {
       {"time 0 99999", ":1: UTC offset: 99999 is out of range -86400..86400"},
       {"new p rawprobe\nstart p\nclose p\nidle p", ":4: gui0: idle: GUI part closed"},
       {"new p rawprobe\nprint p pins extra", ":2: unexpected \"extra\""},
+      {"new s rawprobe type 3\nroute s 0 1", ":2: s has no GUI part"},
+      {"new p rawprobe\nroute p 5 10", ":2: no GUI pin 10 (the part has 10)"},
+      {"new p rawprobe\nroute p 5 -1", ":2: GUI pin: -1 is out of range"},
   };
   for (const Case& c : cases) {
     Outcome r = run_script(c.script);
@@ -207,7 +222,7 @@ TEST(QxhostScript, EveryPrintedFloatReadsBack) {
       {"3.4028236e38", nullptr},           // beyond halfway: rounds past the largest float
       {"1e39", nullptr},
       {"1e-46", "0"},  // below the smallest float: rounds to zero, as any float text may
-      {"1.4e-45", "1.4013e-45"},
+      {"1.4e-45", "1e-45"},  // the smallest subnormal, in its shortest form
       {"inf", "inf"},
   };
   for (const Case& c : cases) {
