@@ -34,7 +34,7 @@ std::string format_float(float v);
 // 8-bit texts and wide texts convert through the platform's ANSI code page (Windows-1252 on the
 // stand-in), as a module converts them: what a module sets as 8-bit text reads back unchanged.
 std::u16string widen(const std::string& s);
-std::string narrow(const std::u16string& s);  // characters outside the code page as '?'
+std::string narrow(const std::u16string& s);  // best fit; what the code page lacks as "?"
 
 bool is_text_type(int32_t type);  // DT_STRING and the types accepted like it
 

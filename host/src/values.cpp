@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "internal.h"
@@ -73,6 +74,26 @@ std::string g_layout(const char* e_form, int layout_digits) {
          mantissa.substr(static_cast<size_t>(exp + 1));
 }
 
+// Whether a text of `digits` significant digits next to the "%e" text `e_form` (one unit of
+// its last digit up or down) reads back as `v`; if so, e_form becomes that text.
+bool decimal_neighbour_reads_back(char* e_form, int digits, float v) {
+  const char* e = std::strchr(e_form, 'e');
+  if (e == nullptr) return false;
+  int mantissa = 0;  // at most nine digits
+  for (const char* p = e_form; p < e; ++p)
+    if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + (*p - '0');
+  const int exp = std::atoi(e + 1) - (digits - 1);
+  for (const int step : {1, -1}) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%de%d", v < 0 ? "-" : "", mantissa + step, exp);
+    if (std::strtof(text, nullptr) != v) continue;
+    // The same digits in the "%e" form (a decimal of nine digits or fewer survives the double).
+    std::snprintf(e_form, 48, "%.*e", digits - 1, std::strtod(text, nullptr));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string float_text(float v) {
@@ -81,12 +102,17 @@ std::string float_text(float v) {
   // Nine significant digits tell every float apart; fewer do for most, and for subnormals, whose
   // precision is lower, as few as one. The layout is that of "%.6g" (or more digits when needed),
   // so 100 prints as "100", not "1e+02".
+  // At a power of two the floats below lie closer than those above, so the nearest text of a
+  // length may read back as the float below while its neighbour above reads back as v: that
+  // neighbour is tried too.
   char b[48];
   int digits = 1;
-  for (; digits <= 9; ++digits) {
+  for (; digits < 9; ++digits) {
     std::snprintf(b, sizeof b, "%.*e", digits - 1, static_cast<double>(v));
-    if (digits == 9 || std::strtof(b, nullptr) == v) break;
+    if (std::strtof(b, nullptr) == v) break;
+    if (decimal_neighbour_reads_back(b, digits, v)) break;
   }
+  if (digits == 9) std::snprintf(b, sizeof b, "%.8e", static_cast<double>(v));
   return g_layout(b, digits < 6 ? 6 : digits);
 }
 

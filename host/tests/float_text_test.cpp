@@ -1,5 +1,5 @@
-// The float texts qxhost prints and the call log shows: the shortest that reads back, the same bytes
-// on every platform.
+// The float texts qxhost prints and the call log shows: the shortest that reads back, the same
+// bytes on every platform.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -51,6 +51,11 @@ TEST(FloatText, ShortestFormsInThePrintStyle) {
       {from_bits(7), "1e-44"},
       {from_bits(0x007FFFFF), "1.1754942e-38"},  // the largest subnormal
       {FLT_MIN, "1.1754944e-38"},                // the smallest normal
+      // Powers of two whose nearest text of eight digits reads back as the float below, while
+      // the one above it reads back as the power
+      {from_bits(0x0F800000), "1.2621775e-29"},
+      {from_bits(0x6B000000), "1.5474251e+26"},
+      {from_bits(0x6C800000), "1.2379401e+27"},
       {std::numeric_limits<float>::infinity(), "inf"},
       {-std::numeric_limits<float>::infinity(), "-inf"},
       {std::numeric_limits<float>::quiet_NaN(), "nan"},
@@ -71,10 +76,21 @@ int significant_digits(const std::string& s) {
   return static_cast<int>(digits.find_last_not_of('0') + 1 - first);
 }
 
+// The "%e" text `e_form` with its last digit moved by `step` units, as "<digits>e<exponent>".
+std::string last_digit_moved(const char* e_form, int step) {
+  const char* e = std::strchr(e_form, 'e');
+  std::string digits;
+  for (const char* p = e_form; p < e; ++p)
+    if (*p >= '0' && *p <= '9') digits += *p;
+  const int exponent = std::atoi(e + 1) - static_cast<int>(digits.size() - 1);
+  return std::string(e_form[0] == '-' ? "-" : "") + std::to_string(std::stoll(digits) + step) +
+         "e" + std::to_string(exponent);
+}
+
 // "%.*g" as the C runtime writes it, with the exponent cut to two digits where it wrote three.
-std::string runtime_g(float v, int precision) {
+std::string runtime_g(double v, int precision) {
   char b[512];
-  std::snprintf(b, sizeof b, "%.*g", precision, static_cast<double>(v));
+  std::snprintf(b, sizeof b, "%.*g", precision, v);
   std::string s = b;
   const size_t e = s.find('e');
   if (e != std::string::npos && s.size() - (e + 2) == 3 && s[e + 2] == '0') s.erase(e + 2, 1);
@@ -92,12 +108,17 @@ TEST(FloatText, EveryTextReadsBackAndNoShorterOneDoes) {
     ASSERT_EQ(bits(std::strtof(t.c_str(), nullptr)), b) << t;
     const int n = significant_digits(t);
     if (n > 1) {
+      // The nearest text of one digit fewer and its two neighbours.
       char shorter[512];
       std::snprintf(shorter, sizeof shorter, "%.*e", n - 2, static_cast<double>(v));
       ASSERT_NE(std::strtof(shorter, nullptr), v) << t << " is not the shortest: " << shorter;
+      for (const int step : {1, -1}) {
+        const std::string near = last_digit_moved(shorter, step);
+        ASSERT_NE(std::strtof(near.c_str(), nullptr), v) << t << " is not the shortest: " << near;
+      }
     }
     if (std::fabs(v) >= FLT_MIN || v == 0.0f) {
-      ASSERT_EQ(t, runtime_g(v, n < 6 ? 6 : n));
+      ASSERT_EQ(t, runtime_g(std::strtod(t.c_str(), nullptr), n < 6 ? 6 : n));
     } else {
       const size_t e = t.find('e');
       ASSERT_NE(e, std::string::npos) << t;
@@ -105,6 +126,11 @@ TEST(FloatText, EveryTextReadsBackAndNoShorterOneDoes) {
     }
   };
   for (uint64_t b = 0; b <= UINT32_MAX; b += 4099) check(static_cast<uint32_t>(b));
+  for (uint32_t e = 1; e < 255; ++e) {  // every power of two and its neighbours
+    check((e << 23) - 1);
+    check(e << 23);
+    check((e << 23) + 1);
+  }
   for (uint32_t b = 0; b < 4096; ++b) {
     check(b);
     check(0x007FFFFFu - b);
