@@ -140,8 +140,8 @@ enum {
   QXP_DN_SAVE = 0x00000000,
   QXP_DN_FLUSH = 0x01000000,
 
-  QXP_CW_SETTABLE = QXP_MCW_RC | QXP_MCW_PC | (QXP_MCW_EM & ~QXP_EM_DENORMAL) | QXP_MCW_IC |
-                    QXP_MCW_DN,
+  QXP_CW_SETTABLE =
+      QXP_MCW_RC | QXP_MCW_PC | (QXP_MCW_EM & ~QXP_EM_DENORMAL) | QXP_MCW_IC | QXP_MCW_DN,
 };
 QXP_API uint32_t qxp_controlfp(uint32_t value, uint32_t mask);
 

@@ -383,14 +383,14 @@ TEST_P(DspEdgeSweep, FiniteAgainAfterNonFiniteInput) {
         ASSERT_EQ(out.size(), static_cast<size_t>(kGoodBlocks * kBlock));
         for (size_t k = 0; k < out.size(); ++k)
           if (!std::isfinite(out[k])) {
-            ADD_FAILURE() << "output pin " << id << " sample " << k << " of the finite blocks: "
-                          << out[k];
+            ADD_FAILURE() << "output pin " << id << " sample " << k
+                          << " of the finite blocks: " << out[k];
             break;
           }
       }
       for (int32_t id : float_outputs)
-        EXPECT_TRUE(std::isfinite(d.read_float(id))) << "output pin " << id << ": "
-                                                     << d.read_float(id);
+        EXPECT_TRUE(std::isfinite(d.read_float(id)))
+            << "output pin " << id << ": " << d.read_float(id);
       for (const std::string& f : host.faults()) ADD_FAILURE() << "host fault: " << f;
     });
   }

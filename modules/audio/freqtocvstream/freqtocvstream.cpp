@@ -2,9 +2,9 @@
 // voltage of 1 V per octave, 440 Hz giving 5 V, sample by sample. Up to 24000 Hz through two
 // shared tables with linear interpolation, above by the formula; a repeated input sample reuses
 // the last output. Each block runs with the floating-point rounding set to truncation (toward
-// zero) and ends by restoring the control word saved at open, every field of it. The output's stream state follows
-// the input's, and the module sleeps a block after its input goes static. Without the output
-// pin (a host pin count below 2) it does nothing.
+// zero) and ends by restoring the control word saved at open, every field of it. The output's
+// stream state follows the input's, and the module sleeps a block after its input goes static.
+// Without the output pin (a host pin count below 2) it does nothing.
 #include <math.h>
 
 #include "QXModuleMain.h"

@@ -263,8 +263,8 @@ TEST_F(RestoresTheWord, EveryFieldSavedAtOpen) {
   const uint32_t at_open = QXP_RC_UP | QXP_PC_53 | QXP_MCW_EM | QXP_IC_PROJECTIVE | QXP_DN_SAVE;
   // Only underflow is unmasked, with the flags cleared first: an unmasked exception whose flag is
   // up traps at the next x87 instruction.
-  const uint32_t after_open = QXP_RC_DOWN | QXP_PC_24 | (QXP_MCW_EM & ~QXP_EM_UNDERFLOW) |
-                              QXP_IC_AFFINE | QXP_DN_FLUSH;
+  const uint32_t after_open =
+      QXP_RC_DOWN | QXP_PC_24 | (QXP_MCW_EM & ~QXP_EM_UNDERFLOW) | QXP_IC_AFFINE | QXP_DN_FLUSH;
   const struct {
     const char* name;
     uint32_t mask;

@@ -298,9 +298,7 @@ TEST_F(LevelenvelopeDsp, NonFiniteSamplesLeaveTheEnvelope) {
     in.push_back(b);
     is_bad.push_back(true);
   }
-  const struct {
-    float attack, release;
-  } sides[] = {{-0.3f, -0.1f}, {-1.5f, -2.0f}, {0.0f, 0.5f}};
+  const struct { float attack, release; } sides[] = {{-0.3f, -0.1f}, {-1.5f, -2.0f}, {0.0f, 0.5f}};
   for (const auto& c : sides) {
     SCOPED_TRACE(testing::Message() << "attack " << c.attack << " release " << c.release);
     qx::Host h;  // the inputs' samples count from clock 0
