@@ -56,10 +56,10 @@ void copy_reference(benchmark::State& state);
 // The module file "benchfloor", the reference of the modules without per-sample work: its module
 // types do no work of their own and make only the host calls such a module cannot do without.
 // Sleeper asks to sleep on every block; ticker sends a one-change state on DSP pin 0 every
-// kFloorBlocksPerTick-th block (an int value input).
+// "Blocks per tick"-th block, an int value input (DSP pin kFloorBlocksPerTickPin, default 1).
 constexpr int32_t kFloorSleeper = 0;
 constexpr int32_t kFloorTicker = 1;
-constexpr int32_t kFloorBlocksPerTick = 1;
+constexpr int32_t kFloorBlocksPerTickPin = 1;
 
 // Fills `n` floats with a repeatable signal in [-1, 1).
 std::vector<float> test_signal(size_t n, uint32_t seed = 1);

@@ -17,7 +17,9 @@ void ratepulse_reference(benchmark::State& state) {
   const int32_t blocks_per_tick = (samples_per_tick + block - 1) / block;
   qxbench::DspRig rig(
       "benchfloor", block,
-      [blocks_per_tick](qx::Dsp& d) { d.set_int(qxbench::kFloorBlocksPerTick, blocks_per_tick); },
+      [blocks_per_tick](qx::Dsp& d) {
+        d.set_int(qxbench::kFloorBlocksPerTickPin, blocks_per_tick);
+      },
       nullptr, qxbench::kFloorTicker);
   rig.measure(state);
 }
