@@ -1,5 +1,6 @@
 // activetally's process function, which only runs down to sleep: after the first block it asks
-// the host to sleep on every block. Beside it the same countdown done here, without the host.
+// the host to sleep on every block. Beside it the floor of that traffic: a module that does
+// nothing but ask to sleep on every block.
 #include "bench_support.h"
 
 namespace {
@@ -10,15 +11,9 @@ void activetally_module(benchmark::State& state) {
 }
 
 void activetally_reference(benchmark::State& state) {
-  const int32_t block = static_cast<int32_t>(state.range(0));
-  int countdown = block;
-  int64_t requests = 0;
-  for (auto _ : state) {
-    if (countdown > 0) countdown = block >= countdown ? 0 : countdown - block;
-    if (countdown <= 0) ++requests;
-    benchmark::DoNotOptimize(requests);
-  }
-  qxbench::count_samples(state, block);
+  qxbench::DspRig rig("benchfloor", static_cast<int32_t>(state.range(0)), nullptr, nullptr,
+                      qxbench::kFloorSleeper);
+  rig.measure(state);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 namespace qxbench {
 
 DspRig::DspRig(const std::string& module, int32_t block, const std::function<void(qx::Dsp&)>& setup,
-               const std::function<void(qx::Dsp&)>& after_open)
+               const std::function<void(qx::Dsp&)>& after_open, int32_t type)
     : block_(block) {
   host_.set_block_size(block);
   host_.set_process_sleepers(true);
-  m_ = &host_.add(qx_test::module_path(module), 0, qx::Parts::DspOnly);
+  m_ = &host_.add(qx_test::module_path(module), type, qx::Parts::DspOnly);
   if (setup) setup(m_->dsp());
   m_->dsp().open();
   if (after_open) after_open(m_->dsp());

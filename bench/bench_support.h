@@ -16,14 +16,14 @@
 
 namespace qxbench {
 
-// One DSP instance of a module file, opened with block size `block`; `setup` runs before open
-// (inputs, states, pin count), `after_open` after it (to settle the module into the path to
-// measure, e.g. by running a few blocks).
+// One DSP instance of module type `type` of a module file, opened with block size `block`;
+// `setup` runs before open (inputs, states, pin count), `after_open` after it (to settle the
+// module into the path to measure, e.g. by running a few blocks).
 class DspRig {
  public:
   DspRig(const std::string& module, int32_t block,
          const std::function<void(qx::Dsp&)>& setup = nullptr,
-         const std::function<void(qx::Dsp&)>& after_open = nullptr);
+         const std::function<void(qx::Dsp&)>& after_open = nullptr, int32_t type = 0);
 
   // One process call over the whole block, straight through the module's process entry.
   void block() {
@@ -52,6 +52,14 @@ void count_samples(benchmark::State& state, int64_t samples_per_iteration);
 // The reference of the pass-through paths: one block of test_signal copied with memcpy (Arg: the
 // block size).
 void copy_reference(benchmark::State& state);
+
+// The module file "benchfloor", the reference of the modules without per-sample work: its module
+// types do no work of their own and make only the host calls such a module cannot do without.
+// Sleeper asks to sleep on every block; ticker sends a one-change state on DSP pin 0 every
+// "Blocks per tick"-th block, an int value input (DSP pin kFloorBlocksPerTickPin, default 1).
+constexpr int32_t kFloorSleeper = 0;
+constexpr int32_t kFloorTicker = 1;
+constexpr int32_t kFloorBlocksPerTickPin = 1;
 
 // Fills `n` floats with a repeatable signal in [-1, 1).
 std::vector<float> test_signal(size_t n, uint32_t seed = 1);

@@ -43,20 +43,19 @@ void freqtocvstream_formula_module(benchmark::State& state) {
 const float kLn2 = static_cast<float>(log(2.0));
 const float kLn440 = static_cast<float>(log(440.0));
 
-// The rounding switch every block makes: truncation (and every exception masked) for the block,
-// then back to the word found before the first block.
+// The switch every block makes: the word found before the first block, truncating and with every
+// exception masked, for the block, then that word back in every field.
 class ChopBlock {
  public:
-  ChopBlock() { qxp_controlfp(chop_, kMask); }
-  ~ChopBlock() { qxp_controlfp(saved_, kMask); }
+  ChopBlock() { qxp_controlfp(chop_, QXP_CW_SETTABLE); }
+  ~ChopBlock() { qxp_controlfp(saved_, QXP_CW_SETTABLE); }
 
  private:
-  static constexpr uint32_t kMask = QXP_MCW_RC | 0x0008001Fu;
   static const uint32_t saved_;
   static const uint32_t chop_;
 };
 const uint32_t ChopBlock::saved_ = qxp_controlfp(0, 0);
-const uint32_t ChopBlock::chop_ = ChopBlock::saved_ | QXP_RC_CHOP | 0x0008001Fu;
+const uint32_t ChopBlock::chop_ = ChopBlock::saved_ | QXP_RC_CHOP | QXP_MCW_EM;
 
 float formula(float x) { return static_cast<float>(((log(10.0 * x) - kLn440) / kLn2 + 5.0) * 0.1); }
 

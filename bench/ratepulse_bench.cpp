@@ -1,5 +1,6 @@
-// ratepulse's tick counting (40 ticks a second at 44100) beside the same counting done here. Its
-// work is per block, not per sample; each tick asks the host for the clock and sends a state.
+// ratepulse's tick counting (40 ticks a second at 44100): its work is per block, not per sample;
+// each tick asks the host for the clock and sends a state. Beside it the floor of that traffic:
+// a module that does nothing but send the same state on the same blocks.
 #include "bench_support.h"
 
 namespace {
@@ -11,22 +12,16 @@ void ratepulse_module(benchmark::State& state) {
 
 void ratepulse_reference(benchmark::State& state) {
   const int32_t block = static_cast<int32_t>(state.range(0));
-  int32_t samples_per_tick = 44100 / 40, ticks_per_cycle = 40;
-  benchmark::DoNotOptimize(samples_per_tick);
-  benchmark::DoNotOptimize(ticks_per_cycle);
-  int32_t sample_count = 0, tick_index = 0;
-  float to_gui = 0.0f;
-  for (auto _ : state) {
-    sample_count += block;
-    if (sample_count >= samples_per_tick) {
-      to_gui = static_cast<float>(tick_index);
-      if (++tick_index >= ticks_per_cycle) tick_index = 0;
-      sample_count = 0;
-    }
-    benchmark::DoNotOptimize(to_gui);
-    benchmark::ClobberMemory();
-  }
-  qxbench::count_samples(state, block);
+  // A tick after 44100 / 40 samples counted, the block that reaches them included.
+  const int32_t samples_per_tick = 44100 / 40;
+  const int32_t blocks_per_tick = (samples_per_tick + block - 1) / block;
+  qxbench::DspRig rig(
+      "benchfloor", block,
+      [blocks_per_tick](qx::Dsp& d) {
+        d.set_int(qxbench::kFloorBlocksPerTickPin, blocks_per_tick);
+      },
+      nullptr, qxbench::kFloorTicker);
+  rig.measure(state);
 }
 
 }  // namespace

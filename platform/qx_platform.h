@@ -109,16 +109,48 @@ QXP_API size_t qxp_strftime(char* dst, size_t cap, const char* format, const str
 QXP_API FILE* qxp_fopen(const char* path, const char* mode);
 
 // Floating-point control word in the host platform's _controlfp form: bits of `value` under
-// `mask` are set; the result is the word afterwards. QXP_RC_* are the rounding-control values.
-// Off Windows only the QXP_MCW_RC bits reach the processor: on x86 they set the x87 rounding
-// control and the SSE rounding mode alike (so float and double arithmetic both follow); other
-// bits are remembered and returned but have no effect.
+// `mask` are set; the result is the word afterwards. The fields, with the values of the 32-bit
+// Windows C runtime: rounding (QXP_MCW_RC, QXP_RC_*), precision of x87 arithmetic (QXP_MCW_PC,
+// QXP_PC_*; SSE arithmetic has none), exception masks (QXP_MCW_EM, a set bit masks QXP_EM_*),
+// infinity control (QXP_MCW_IC, QXP_IC_*) and denormal control of SSE arithmetic (QXP_MCW_DN,
+// QXP_DN_*). QXP_CW_SETTABLE is every bit that the call sets there: all of these fields but the
+// denormal exception's mask, which stays set (masked); bits outside them are neither set nor
+// returned. Masking an exception is safe at any time; unmasking one whose flag the processor
+// has already raised makes the next x87 instruction trap.
+// Off Windows the stand-in keeps the same word, but only the QXP_MCW_RC bits reach the
+// processor: on x86 they set the x87 rounding control and the SSE rounding mode alike (so float
+// and double arithmetic both follow); the other fields are remembered and returned but have no
+// effect.
 enum {
   QXP_MCW_RC = 0x300,
   QXP_RC_NEAR = 0x000,
   QXP_RC_DOWN = 0x100,
   QXP_RC_UP = 0x200,
   QXP_RC_CHOP = 0x300,
+
+  QXP_MCW_PC = 0x00030000,
+  QXP_PC_64 = 0x00000000,
+  QXP_PC_53 = 0x00010000,
+  QXP_PC_24 = 0x00020000,
+
+  QXP_MCW_EM = 0x0008001F,
+  QXP_EM_INEXACT = 0x00000001,
+  QXP_EM_UNDERFLOW = 0x00000002,
+  QXP_EM_OVERFLOW = 0x00000004,
+  QXP_EM_ZERODIVIDE = 0x00000008,
+  QXP_EM_INVALID = 0x00000010,
+  QXP_EM_DENORMAL = 0x00080000,
+
+  QXP_MCW_IC = 0x00040000,
+  QXP_IC_PROJECTIVE = 0x00000000,
+  QXP_IC_AFFINE = 0x00040000,
+
+  QXP_MCW_DN = 0x03000000,
+  QXP_DN_SAVE = 0x00000000,
+  QXP_DN_FLUSH = 0x01000000,
+
+  QXP_CW_SETTABLE =
+      QXP_MCW_RC | QXP_MCW_PC | (QXP_MCW_EM & ~QXP_EM_DENORMAL) | QXP_MCW_IC | QXP_MCW_DN,
 };
 QXP_API uint32_t qxp_controlfp(uint32_t value, uint32_t mask);
 

@@ -5,9 +5,15 @@
 // instruction: one instruction that alternates between two words stalls at every change, some
 // hundred cycles, which a module that switches the rounding around every block pays twice a
 // block. So each rounding value is loaded by an instruction of its own (qxp_rounding_site).
+// Where such a load lies in the code matters as well: moved by a few bytes, by an unrelated
+// change around it, the same loads have been seen to cost some hundred cycles more. So each one
+// starts a 32-byte block of code of its own (QXP_LOAD_ALIGN), which keeps its placement fixed.
 #pragma once
 
 #include <stdint.h>
+
+// Put before the load instruction in its asm text.
+#define QXP_LOAD_ALIGN ".p2align 5\n\t"
 
 // Loads `word` through Load<K>::run, K the rounding value `rc` (0x000 .. 0x300) shifted down: one
 // instantiation, and so one load instruction, for each value.
@@ -33,7 +39,9 @@ inline void qxp_rounding_site(uint32_t rc, Word word) {
 // The immediate in the comment keeps the four instructions apart.
 template <int K>
 struct qxp_load_mxcsr {
-  static void run(uint32_t csr) { __asm__ __volatile__("ldmxcsr %0 # %c1" : : "m"(csr), "i"(K)); }
+  static void run(uint32_t csr) {
+    __asm__ __volatile__(QXP_LOAD_ALIGN "ldmxcsr %0 # %c1" : : "m"(csr), "i"(K));
+  }
 };
 
 inline void qxp_set_sse_rounding(uint32_t rc) {

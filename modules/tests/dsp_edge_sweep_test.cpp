@@ -333,6 +333,69 @@ TEST_P(DspEdgeSweep, BlockSizes) {
   ForEveryDspType(path(), setups);
 }
 
+// Inputs that were not finite leave nothing behind: after blocks of NaN, +inf and -inf on every
+// input (each audio input cycles through them sample by sample, every block starting with
+// another one of them; a float value input takes one a block), blocks of finite input give
+// finite samples on every audio output and finite values on every float output, from the first
+// finite block on, with the inputs streaming or not.
+TEST_P(DspEdgeSweep, FiniteAgainAfterNonFiniteInput) {
+  constexpr int32_t kBlock = 64;
+  constexpr int kBadBlocks = 3, kGoodBlocks = 12;
+  const float bad[kBadBlocks] = {kNaN, kInf, -kInf};
+  std::vector<float> samples;
+  for (int k = 0; k < kBadBlocks * kBlock; ++k) samples.push_back(bad[k % kBadBlocks]);
+  for (int k = 0; k < kGoodBlocks * kBlock; ++k)
+    samples.push_back(0.05f + 0.9f * std::sin(0.03f * static_cast<float>(k)));
+  const float kGoodValue = 0.5f;
+  for (int32_t state : {ST_STREAMING, ST_STATIC}) {
+    SCOPED_TRACE(state == ST_STREAMING ? "streaming" : "static");
+    qx_sweep::ForEveryType(path(), true, [&](int32_t type, qx::Instance&) {
+      qx::Host host;
+      host.set_block_size(kBlock);
+      host.set_process_sleepers(true);
+      qx::Dsp& d = host.add(path(), type, qx::Parts::DspOnly).dsp();
+      std::vector<int32_t> float_values, audio_outputs, float_outputs;
+      for (int32_t id = 0; id < d.pin_count(); ++id) {
+        const qx::PinInfo* p = d.pin(id);
+        if (p == nullptr) continue;
+        const bool out = p->direction == DR_OUT;
+        if (p->type == DT_FSAMPLE) {
+          if (out) {
+            audio_outputs.push_back(id);
+          } else {
+            d.set_input(id, qx::samples(samples));
+            d.set_state(id, state);
+          }
+        } else if (p->type == DT_FLOAT32) {
+          (out ? float_outputs : float_values).push_back(id);
+        }
+      }
+      for (int i = 0; i < kBadBlocks + 1; ++i) {
+        const float v = i < kBadBlocks ? bad[i] : kGoodValue;
+        for (int32_t id : float_values) d.set_float(id, v);
+        if (i == 0) d.open();
+        if (i == kBadBlocks) d.clear_outputs();
+        d.run(kBlock);
+      }
+      d.run((kGoodBlocks - 1) * kBlock);
+      for (int32_t id : audio_outputs) {
+        const std::vector<float>& out = d.output(id);
+        ASSERT_EQ(out.size(), static_cast<size_t>(kGoodBlocks * kBlock));
+        for (size_t k = 0; k < out.size(); ++k)
+          if (!std::isfinite(out[k])) {
+            ADD_FAILURE() << "output pin " << id << " sample " << k
+                          << " of the finite blocks: " << out[k];
+            break;
+          }
+      }
+      for (int32_t id : float_outputs)
+        EXPECT_TRUE(std::isfinite(d.read_float(id)))
+            << "output pin " << id << ": " << d.read_float(id);
+      for (const std::string& f : host.faults()) ADD_FAILURE() << "host fault: " << f;
+    });
+  }
+}
+
 QX_SWEEP_EVERY_DELIVERABLE(DspEdgeSweep);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The stand-in's _controlfp. The rounding control is the processor's own: on x86 the x87
 // control word (bits 10-11) and the SSE MXCSR (bits 13-14), set together so that x87 and SSE
 // arithmetic round alike, with the x87 word as the one read back. Elsewhere the rounding mode is
-// the C library's fesetround. The other bits of the word are remembered only.
+// the C library's fesetround. The other fields are remembered only; as on the host platform,
+// only the bits of QXP_CW_SETTABLE can be changed (the denormal exception stays masked, bits
+// outside the fields stay clear).
 #include <fenv.h>
 
 #include "qx_platform.h"
@@ -26,10 +28,13 @@ uint32_t read_rc() {
 
 template <int K>
 struct load_cw {
-  static void run(uint16_t cw) { __asm__ __volatile__("fldcw %0 # %c1" : : "m"(cw), "i"(K)); }
+  static void run(uint16_t cw) {
+    __asm__ __volatile__(QXP_LOAD_ALIGN "fldcw %0 # %c1" : : "m"(cw), "i"(K));
+  }
 };
 
-// Each rounding value is loaded by an fldcw of its own (qx_sse_rounding.h says why).
+// Each rounding value is loaded by an fldcw of its own, placed apart (qx_sse_rounding.h says
+// why).
 void write_rc(uint32_t rc) {
   uint16_t cw = 0;
   __asm__ __volatile__("fnstcw %0" : "=m"(cw));
@@ -87,6 +92,7 @@ void reset_fpu() {
 }  // namespace qxp_standin
 
 extern "C" uint32_t qxp_controlfp(uint32_t value, uint32_t mask) {
+  mask &= QXP_CW_SETTABLE;
   g_word = (g_word & ~mask) | (value & mask);
   if ((mask & QXP_MCW_RC) != 0) write_rc(((read_rc() & ~mask) | (value & mask)) & QXP_MCW_RC);
   return (g_word & ~static_cast<uint32_t>(QXP_MCW_RC)) | read_rc();

@@ -1,16 +1,26 @@
+#include <float.h>
 #include <math.h>
+
+#include <vector>
 
 #include "standin_fixture.h"
 
 namespace {
 
-// Restores the rounding mode the test found, whatever it sets.
+// Restores the word the test found, whatever it sets.
 class ControlWord : public ::testing::Test {
  protected:
   void SetUp() override { saved_ = qxp_controlfp(0, 0); }
-  void TearDown() override { qxp_controlfp(saved_, QXP_MCW_RC); }
+  void TearDown() override { qxp_controlfp(saved_, QXP_CW_SETTABLE); }
   uint32_t saved_ = 0;
 };
+
+// Before an exception is unmasked: its flag, if the processor raised it, would trap at once.
+void clear_exception_flags() {
+#if defined(_WIN32)
+  _clearfp();
+#endif
+}
 
 volatile float g_one = 1.0f, g_three = 3.0f;
 volatile double g_d_one = 1.0, g_d_three = 3.0;
@@ -51,6 +61,50 @@ TEST_F(ControlWord, OnlyTheMaskedBitsChange) {
   // Half of the rounding field: up (0x200) with the 0x100 bit set is chop.
   EXPECT_EQ(qxp_controlfp(0x100, 0x100) & QXP_MCW_RC, static_cast<uint32_t>(QXP_RC_CHOP));
   EXPECT_EQ(qxp_controlfp(0, 0x200) & QXP_MCW_RC, static_cast<uint32_t>(QXP_RC_DOWN));
+}
+
+// Every value of every field is set and read back, the other fields untouched. An exception is
+// unmasked only between two calls, with no arithmetic in between.
+TEST_F(ControlWord, EveryFieldTakesEachValue) {
+  const struct {
+    const char* name;
+    uint32_t mask;
+    std::vector<uint32_t> values;
+  } fields[] = {
+      {"rounding", QXP_MCW_RC, {QXP_RC_DOWN, QXP_RC_UP, QXP_RC_CHOP, QXP_RC_NEAR}},
+      {"precision", QXP_MCW_PC, {QXP_PC_24, QXP_PC_64, QXP_PC_53}},
+      {"infinity control", QXP_MCW_IC, {QXP_IC_AFFINE, QXP_IC_PROJECTIVE}},
+      {"denormal control", QXP_MCW_DN, {QXP_DN_FLUSH, QXP_DN_SAVE}},
+      {"exception masks",
+       QXP_MCW_EM & ~QXP_EM_DENORMAL,
+       {QXP_EM_INEXACT, QXP_EM_UNDERFLOW, QXP_EM_OVERFLOW, QXP_EM_ZERODIVIDE, QXP_EM_INVALID,
+        QXP_EM_UNDERFLOW | QXP_EM_INEXACT, QXP_MCW_EM & ~QXP_EM_DENORMAL}},
+  };
+  const uint32_t start = qxp_controlfp(0, 0) & QXP_CW_SETTABLE;
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.name);
+    for (uint32_t v : f.values) {
+      SCOPED_TRACE(testing::Message() << "0x" << std::hex << v);
+      clear_exception_flags();
+      const uint32_t set = qxp_controlfp(v, f.mask);
+      const uint32_t read = qxp_controlfp(0, 0);
+      qxp_controlfp(start, QXP_CW_SETTABLE);
+      EXPECT_EQ(set & f.mask, v);
+      EXPECT_EQ(read & f.mask, v);
+      EXPECT_EQ(read & QXP_CW_SETTABLE & ~f.mask, start & ~f.mask);
+    }
+  }
+}
+
+// The denormal exception stays masked, and bits outside the fields are neither set nor
+// returned.
+TEST_F(ControlWord, OnlyTheFieldsAreSettable) {
+  const uint32_t start = qxp_controlfp(0, 0);
+  EXPECT_EQ(start & QXP_EM_DENORMAL, static_cast<uint32_t>(QXP_EM_DENORMAL));
+  EXPECT_EQ(qxp_controlfp(0, QXP_EM_DENORMAL), start);
+  const uint32_t outside = ~static_cast<uint32_t>(QXP_CW_SETTABLE | QXP_EM_DENORMAL);
+  EXPECT_EQ(qxp_controlfp(outside, outside), start);
+  EXPECT_EQ(start & outside, 0u);
 }
 
 class ControlWordReset : public StandIn {};

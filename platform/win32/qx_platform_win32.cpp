@@ -82,7 +82,24 @@ FILE* qxp_fopen(const char* path, const char* mode) {
 }
 
 // The runtime's _controlfp sets the x87 word; SSE arithmetic follows the MXCSR, which is set to
-// the same rounding so that both kinds of arithmetic round alike.
+// the same rounding so that both kinds of arithmetic round alike. The word's constants are the
+// runtime's own.
+static_assert(QXP_MCW_RC == _MCW_RC && QXP_RC_NEAR == _RC_NEAR && QXP_RC_DOWN == _RC_DOWN &&
+                  QXP_RC_UP == _RC_UP && QXP_RC_CHOP == _RC_CHOP,
+              "rounding control");
+static_assert(QXP_MCW_PC == _MCW_PC && QXP_PC_64 == _PC_64 && QXP_PC_53 == _PC_53 &&
+                  QXP_PC_24 == _PC_24,
+              "precision control");
+static_assert(QXP_MCW_EM == _MCW_EM && QXP_EM_INEXACT == _EM_INEXACT &&
+                  QXP_EM_UNDERFLOW == _EM_UNDERFLOW && QXP_EM_OVERFLOW == _EM_OVERFLOW &&
+                  QXP_EM_ZERODIVIDE == _EM_ZERODIVIDE && QXP_EM_INVALID == _EM_INVALID &&
+                  QXP_EM_DENORMAL == _EM_DENORMAL,
+              "exception masks");
+static_assert(QXP_MCW_IC == _MCW_IC && QXP_IC_PROJECTIVE == _IC_PROJECTIVE &&
+                  QXP_IC_AFFINE == _IC_AFFINE,
+              "infinity control");
+static_assert(QXP_MCW_DN == _MCW_DN && QXP_DN_SAVE == _DN_SAVE && QXP_DN_FLUSH == _DN_FLUSH,
+              "denormal control");
 uint32_t qxp_controlfp(uint32_t value, uint32_t mask) {
   const uint32_t word = static_cast<uint32_t>(_controlfp(value, mask));
   if ((mask & QXP_MCW_RC) != 0) qxp_set_sse_rounding(word & QXP_MCW_RC);

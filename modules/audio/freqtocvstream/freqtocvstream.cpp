@@ -2,9 +2,9 @@
 // voltage of 1 V per octave, 440 Hz giving 5 V, sample by sample. Up to 24000 Hz through two
 // shared tables with linear interpolation, above by the formula; a repeated input sample reuses
 // the last output. Each block runs with the floating-point rounding set to truncation (toward
-// zero) and ends by restoring the control word saved at open. The output's stream state follows
-// the input's, and the module sleeps a block after its input goes static. Without the output
-// pin (a host pin count below 2) it does nothing.
+// zero) and ends by restoring the control word saved at open, every field of it. The output's
+// stream state follows the input's, and the module sleeps a block after its input goes static.
+// Without the output pin (a host pin count below 2) it does nothing.
 #include <math.h>
 
 #include "QXModuleMain.h"
@@ -27,9 +27,11 @@ constexpr int kOut = 1;
 constexpr int kSteps = 8192;               // table entries 0 .. kSteps
 constexpr float kNotPositive = -111.111f;  // output for a frequency of 0 or below
 
-// The platform's control-word bits that mask all floating-point exceptions (and their mask).
-constexpr uint32_t kAllExceptionsMasked = 0x0008001Fu;
-constexpr uint32_t kWordMask = QXP_MCW_RC | kAllExceptionsMasked;
+// Every field of the control word that the platform sets (rounding, precision, exception masks,
+// infinity and denormal control): each block runs under the word saved at open, made truncating
+// with every exception masked, and ends with that word back in all of them, whatever the host
+// changed since open.
+constexpr uint32_t kWordMask = QXP_CW_SETTABLE;
 
 // Shared by every instance of the deliverable.
 const float ln2 = static_cast<float>(log(2.0));
@@ -78,7 +80,7 @@ class Module : public QXModule_base {
       pitch_table[1][i] = table_volts(i * 0.29296875L);
     }
     saved_control_word = qxp_controlfp(0, 0);
-    chop_control_word = saved_control_word | QXP_RC_CHOP | kAllExceptionsMasked;
+    chop_control_word = saved_control_word | QXP_RC_CHOP | QXP_MCW_EM;
   }
 
   bool getPinProperties(int32_t index, QXPinProperties* p) override {

@@ -237,7 +237,7 @@ class RestoresTheWord : public FreqtocvstreamDsp {
  protected:
   void SetUp() override { found_ = qxp_controlfp(0, 0); }
   void TearDown() override {
-    qxp_controlfp(found_, QXP_MCW_RC);
+    qxp_controlfp(found_, QXP_CW_SETTABLE);
     FreqtocvstreamDsp::TearDown();
   }
   uint32_t found_ = 0;
@@ -255,6 +255,46 @@ TEST_F(RestoresTheWord, SavedAtOpen) {
   qxp_controlfp(QXP_RC_DOWN, QXP_MCW_RC);
   d.run(64);
   EXPECT_EQ(qxp_controlfp(0, 0) & QXP_MCW_RC, static_cast<uint32_t>(QXP_RC_UP));
+}
+
+// Every field the platform sets comes back as it was at open: rounding, the x87 precision, the
+// exception masks, infinity and denormal control, each changed by the host after open.
+TEST_F(RestoresTheWord, EveryFieldSavedAtOpen) {
+  const uint32_t at_open = QXP_RC_UP | QXP_PC_53 | QXP_MCW_EM | QXP_IC_PROJECTIVE | QXP_DN_SAVE;
+  // Only underflow is unmasked, with the flags cleared first: an unmasked exception whose flag is
+  // up traps at the next x87 instruction.
+  const uint32_t after_open =
+      QXP_RC_DOWN | QXP_PC_24 | (QXP_MCW_EM & ~QXP_EM_UNDERFLOW) | QXP_IC_AFFINE | QXP_DN_FLUSH;
+  const struct {
+    const char* name;
+    uint32_t mask;
+  } fields[] = {{"rounding", QXP_MCW_RC},
+                {"precision", QXP_MCW_PC},
+                {"exception masks", QXP_MCW_EM},
+                {"infinity control", QXP_MCW_IC},
+                {"denormal control", QXP_MCW_DN}};
+  qx::Dsp& d = add("freqtocvstream").dsp();
+  d.set_state(kIn, ST_STREAMING);
+  d.set_input(kIn, qx::ramp(40.0f, 0.01f));
+  qxp_controlfp(at_open, QXP_CW_SETTABLE);
+  const uint32_t saved = qxp_controlfp(0, 0);
+  d.open();
+  for (int block = 0; block < 2; ++block) {
+    SCOPED_TRACE(block);
+#if defined(_WIN32)
+    _clearfp();
+#endif
+    const uint32_t changed = qxp_controlfp(after_open, QXP_CW_SETTABLE);
+    d.run(64);
+    const uint32_t after = qxp_controlfp(0, 0);
+    for (const auto& f : fields) {
+      SCOPED_TRACE(f.name);
+      EXPECT_EQ(saved & f.mask, at_open & f.mask);  // the platform took the host's word
+      EXPECT_EQ(changed & f.mask, after_open & f.mask);
+      EXPECT_EQ(after & f.mask, saved & f.mask) << std::hex << after;
+    }
+  }
+  EXPECT_TRUE(host.ok());
 }
 
 // The output state is the input's, sent at once; a static input or one change converts one more

@@ -3,8 +3,9 @@
 // coefficient otherwise. Attack and release come from two audio inputs on a timecent scale,
 // seconds = 2^(volts - 6.666666), read from the first sample of each block. Once the input stops
 // streaming the module follows on until a block is steady, then reports its output one change
-// and sleeps a block later. Every step is single precision. Without the output pin (a host pin
-// count below 4) it does nothing.
+// and sleeps a block later. Every step is single precision. An input sample that is not finite
+// leaves the envelope as it was. Without the output pin (a host pin count below 4) it does
+// nothing.
 #include <math.h>
 #include <string.h>
 
@@ -86,8 +87,12 @@ class EnvelopeFollower {
   void setReleaseInstant() { release_mix = 1.0f, release_coef = 0.0f; }
 
   // env = (1 - k) |x| + k env with the attack's k while |x| rises above env, else the release's.
+  // A sample that is not finite (|x| not below infinity: a NaN or an infinity) leaves env as it
+  // was and returns it; followed, it would hold env NaN or infinite for the life of the module.
   float step(float x) {
     const float a = fabsf(x);
+    // Such samples are rare: a branch, taken off the envelope's chain of dependent steps.
+    if (__builtin_expect(!(a < INFINITY), 0)) return env;
     // Both sides, then a select: no branch to mispredict on a noisy input.
     const float up = a * attack_mix - env * attack_coef;
     const float down = a * release_mix - env * release_coef;

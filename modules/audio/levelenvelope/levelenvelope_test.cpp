@@ -267,6 +267,71 @@ TEST_F(LevelenvelopeDsp, ACoefficientOfOneOrMoreHolds) {
   }
 }
 
+// A sample that is not finite (a NaN of any kind, +inf, -inf) leaves the envelope as it was and
+// outputs it; the finite samples around it follow bit for bit as if it had not been there: the
+// same input without those samples gives the same outputs. Before, one such sample held the
+// output NaN or infinite for good.
+TEST_F(LevelenvelopeDsp, NonFiniteSamplesLeaveTheEnvelope) {
+  float quiet_nan, signalling_nan, negative_nan;
+  const uint32_t qb = 0x7FC00000u, sb = 0x7F800001u, nb = 0xFFC12345u;
+  memcpy(&quiet_nan, &qb, sizeof qb);
+  memcpy(&signalling_nan, &sb, sizeof sb);
+  memcpy(&negative_nan, &nb, sizeof nb);
+  const float bad[] = {quiet_nan, signalling_nan, negative_nan, INFINITY, -INFINITY};
+  // Finite samples that rise, fall and hold, so both sides of the follower are used.
+  std::vector<float> finite;
+  for (int k = 0; k < 512; ++k) finite.push_back(sinf(0.05f * k) * (k % 128 < 64 ? 0.9f : 0.1f));
+  std::vector<float> in, clean;
+  std::vector<bool> is_bad;
+  for (size_t k = 0; k < finite.size(); ++k) {
+    if (k == 0 || k % 37 == 5) {  // the first sample too: the envelope still 0
+      for (float b : bad) {
+        in.push_back(b);
+        is_bad.push_back(true);
+      }
+    }
+    in.push_back(finite[k]);
+    is_bad.push_back(false);
+    clean.push_back(finite[k]);
+  }
+  for (float b : bad) {  // and a last block of nothing but such samples
+    in.push_back(b);
+    is_bad.push_back(true);
+  }
+  const struct { float attack, release; } sides[] = {{-0.3f, -0.1f}, {-1.5f, -2.0f}, {0.0f, 0.5f}};
+  for (const auto& c : sides) {
+    SCOPED_TRACE(testing::Message() << "attack " << c.attack << " release " << c.release);
+    qx::Host h;  // the inputs' samples count from clock 0
+    qx::Dsp* parts[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      qx::Dsp& p = h.add(qx_test::module_path("levelenvelope")).dsp();
+      p.set_input(kIn, qx::samples(i == 0 ? in : clean));
+      p.set_input(kAttack, qx::constant(c.attack));
+      p.set_input(kRelease, qx::constant(c.release));
+      p.set_state(kIn, ST_STREAMING);
+      p.open();
+      parts[i] = &p;
+    }
+    h.run(static_cast<uint32_t>(in.size()));
+    EXPECT_TRUE(h.ok());
+    qx::Dsp& d = *parts[0];
+    qx::Dsp& want = *parts[1];
+    const std::vector<float>& out = d.output(kOut);
+    const std::vector<float>& expected = want.output(kOut);
+    size_t j = 0;
+    float previous = 0.0f;
+    for (size_t k = 0; k < in.size(); ++k) {
+      if (is_bad[k]) {
+        ASSERT_EQ(bits_of(out[k]), bits_of(previous)) << "sample " << k;
+      } else {
+        ASSERT_EQ(bits_of(out[k]), bits_of(expected[j++])) << "sample " << k;
+      }
+      previous = out[k];
+    }
+    EXPECT_GT(previous, 0.0f);
+  }
+}
+
 // Rates that are no rate: 0 makes both sides instant (k = 0: the envelope is |x|); a negative,
 // infinite or NaN rate holds (k = 1), so the envelope stays at 0 and never turns NaN. An open at
 // a proper rate afterwards follows the input again.
