@@ -77,28 +77,34 @@ class Module : public QXModule_base {
     return qx_fill_pin(kPins, index, p, index >= 0 && index < kPinRows ? members[index] : nullptr);
   }
 
-  // The product of two floats is exact in double precision.
+  // The product of two floats is exact in double precision. The count and the threshold live in
+  // locals for the block: the output buffer might alias the members, so the compiler would
+  // otherwise store and reload the count at every sample.
   void detect_process(int32_t buffer_offset, int32_t sample_count) {
     hold = hold_count(static_cast<double>(samples_per_ms) * static_cast<double>(time_ms));
     const float* in = input + buffer_offset;
     float* out = output + buffer_offset;
+    const double level = threshold;
+    const uint32_t quiet_enough = hold;
+    uint32_t quiet = quiet_count;
     for (int32_t k = 0; k < sample_count; ++k) {
       const float x = in[k];
       out[k] = x;
-      if (fabs(static_cast<double>(x)) >= threshold) {
-        quiet_count = 0;
+      if (fabs(static_cast<double>(x)) >= level) {
+        quiet = 0;
         if (output_static) {
           qx_send_state(*this, kOut, ST_STREAMING);
           output_static = false;
         }
       } else {  // below the threshold, or NaN
-        ++quiet_count;
-        if (quiet_count >= hold && !output_static) {
+        ++quiet;
+        if (quiet >= quiet_enough && !output_static) {
           qx_send_state(*this, kOut, ST_ONE_CHANGE);
           output_static = true;
         }
       }
     }
+    quiet_count = quiet;
   }
 
   void silence_process(int32_t buffer_offset, int32_t sample_count) {
