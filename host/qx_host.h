@@ -161,6 +161,22 @@ class Dsp {
   bool asleep() const { return asleep_; }
   int64_t process_calls() const { return process_calls_; }
 
+  // Which of the records above (and the output samples) the host keeps, for the whole run by
+  // default. A user that will read no more of one switches it off: what it held is dropped and
+  // nothing more is added, so a long run does not grow with it.
+  enum Record : uint32_t {
+    kStatuses = 1u << 0,
+    kSleeps = 1u << 1,
+    kMidi = 1u << 2,
+    kTexts = 1u << 3,
+    kAddedEvents = 1u << 4,
+    kOutput = 1u << 5,
+    kAllRecords = (1u << 6) - 1,
+  };
+  void keep_records(uint32_t which);
+  uint32_t kept_records() const { return kept_; }
+  bool keeps(Record r) const { return (kept_ & r) != 0; }
+
   // HOST_IS_PIN_CONNECTED answers (default 0).
   void set_connected(int32_t id, intptr_t answer);
   // Route HOST_SET_OUTPUT_TEXT of `id` to GUI pin `gui_pin` of the same instance (-1: nowhere),
@@ -256,6 +272,7 @@ class Dsp {
   std::vector<QxEvent> added_events_;
   bool asleep_ = false;
   int64_t process_calls_ = 0;
+  uint32_t kept_ = kAllRecords;
 };
 
 // The GUI part of an instance. Pins are named by GUI pin index: the declared pins in declared
@@ -496,6 +513,9 @@ class Host {
   friend class ClockScope;
   std::vector<PinInfo> read_pins(Instance& inst);
   void advance(uint32_t n) { clock_ += n; }
+  // After a host -> module call: when memory ran out inside one of its callbacks (which answered
+  // 0 to the module), the outermost call throws std::bad_alloc to the host's user.
+  void after_module_call();
 
   Log log_;
   std::map<std::string, std::unique_ptr<Library>> libs_;
@@ -509,6 +529,7 @@ class Host {
   uint32_t block_start_ = 0;
   bool in_block_ = false;     // between the start and the end of a block
   bool in_dsp_call_ = false;  // inside a process or event call
+  bool out_of_memory_ = false;
   std::vector<std::string> faults_;
 };
 

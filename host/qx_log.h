@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,28 +67,72 @@ struct Filter {
   bool matches(const Call& c) const;
 };
 
+// Positions in the log number every call since the log began (mark()); they stay valid when
+// older calls are dropped, and a query from a dropped position starts at the oldest call held.
 class Log {
  public:
+  static constexpr size_t kKeepNone = SIZE_MAX;  // keep_from(): hold only calls in progress
+
   Log();
 
   // Position to query from later: entries made after this call.
-  size_t mark() const { return calls_.size(); }
-  const std::vector<Call>& all() const { return calls_; }
+  size_t mark() const { return base_ + calls_.size(); }
+  // The oldest position still held; the calls held are positions first() to mark() - 1.
+  size_t first() const { return base_; }
+  const std::deque<Call>& all() const { return calls_; }
   std::vector<Call> since(size_t mark, const Filter& f = Filter()) const;
   size_t count(size_t mark, const Filter& f = Filter()) const;
   // Rendered lines (Call::str) of the selected entries, and those lines joined with '\n'.
   std::vector<std::string> lines(size_t mark, const Filter& f = Filter()) const;
   std::string text(size_t mark, const Filter& f = Filter()) const;
-  void clear() { calls_.clear(); }  // not from inside a module call
+  void clear();  // drops every finished call held; positions go on counting
+
+  // How much history is held, for users that read less than the whole run:
+  // - keep_from(p): no query will start before position p, so the calls before it are dropped
+  //   as the log goes on. Calls still in progress are held whatever p says: a fault report names
+  //   them. keep_from(0), the default, holds the whole run; keep_from(kKeepNone) only the calls
+  //   in progress.
+  // - store(false): no call is held at all, not even one in progress, and the host builds no
+  //   entry (storing() tells it); positions still count, at() gives a scratch entry. For a
+  //   benchmark, whose host path should cost the module and the call alone.
+  void keep_from(size_t position);
+  size_t kept_from() const { return keep_from_; }
+  void store(bool on);  // off also drops every call held
+  bool storing() const { return storing_; }
 
   // For the host: a call begins (entered with the current depth, which then grows) and ends.
+  // skip() is begin() for a call that is not stored.
   size_t begin(Call c);
+  size_t skip();
+  // begin(Call::five(...)) with the name `name_of(opcode)`; builds nothing while not storing.
+  using NameOf = std::string (*)(int32_t);
+  size_t begin_five(Dir dir, Side side, Kind kind, int instance, int32_t opcode, NameOf name_of,
+                    intptr_t index, intptr_t value, const void* ptr, float opt, uint32_t clock);
   void end(size_t entry, intptr_t result);
-  Call& at(size_t entry) { return calls_[entry]; }
+  // The entry at a position; a scratch entry for a position not held.
+  Call& at(size_t entry);
   int depth() const { return depth_; }
+  // The nesting now, and a return to it: for a call left by an exception, whose end() never came.
+  struct Level {
+    int depth = 0;
+    size_t open = 0;
+  };
+  Level level() const { return {depth_, open_.size()}; }
+  void unwind(Level to);
+  // The calls in progress, outermost first (level 0), while they are stored; null past them.
+  // Allocates nothing, so a crash report may read it.
+  size_t open_count() const { return open_.size(); }
+  const Call* open_call(size_t level) const;
 
  private:
-  std::vector<Call> calls_;
+  void drop_finished();
+
+  std::deque<Call> calls_;
+  size_t base_ = 0;           // the position of calls_.front()
+  size_t keep_from_ = 0;      // positions before it may be dropped
+  std::vector<size_t> open_;  // positions of the stored calls in progress, outermost first
+  bool storing_ = true;
+  Call scratch_;
   uint64_t seq_ = 0;
   int depth_ = 0;
 };

@@ -176,9 +176,8 @@ uint32_t Dsp::clock_answer() const {
 intptr_t Dsp::dispatch(int32_t opcode, intptr_t index, intptr_t value, void* ptr, float opt) {
   need_part("dispatch");
   Host& h = owner_.host_;
-  size_t e =
-      h.log_.begin(Call::five(Dir::ToModule, Side::Dsp, Kind::Dispatch, owner_.number_, opcode,
-                              dsp_dispatch_name(opcode), index, value, ptr, opt, clock_answer()));
+  size_t e = h.log_.begin_five(Dir::ToModule, Side::Dsp, Kind::Dispatch, owner_.number_, opcode,
+                               dsp_dispatch_name, index, value, ptr, opt, clock_answer());
   intptr_t r = call_module(record_->dispatcher_entry, record_, opcode, index, value, ptr, opt);
   // An address is no stable thing to show.
   h.log_.end(e, opcode == MOD_GET_PROCESS_INFO ? (r != 0) : r);
@@ -188,6 +187,7 @@ intptr_t Dsp::dispatch(int32_t opcode, intptr_t index, intptr_t value, void* ptr
     record_ = nullptr;
     ctx_.reset();
   }
+  h.after_module_call();
   return r;
 }
 
@@ -454,7 +454,20 @@ void Dsp::clear_outputs() {
   for (auto& p : pins_) p.captured.clear();
 }
 
+void Dsp::keep_records(uint32_t which) {
+  kept_ = which & kAllRecords;
+  // swap with empty vectors: clear() alone would keep the memory.
+  if (!keeps(kStatuses)) std::vector<PinStatus>().swap(statuses_);
+  if (!keeps(kSleeps)) std::vector<uint32_t>().swap(sleeps_);
+  if (!keeps(kMidi)) std::vector<Midi>().swap(midi_);
+  if (!keeps(kTexts)) std::vector<OutputText>().swap(texts_);
+  if (!keeps(kAddedEvents)) std::vector<QxEvent>().swap(added_events_);
+  if (!keeps(kOutput))
+    for (auto& p : pins_) std::vector<float>().swap(p.captured);
+}
+
 void Dsp::reserve_capture(uint32_t n) {
+  if (!keeps(kOutput)) return;
   for (auto& p : pins_)
     if (p.type == DT_FSAMPLE && p.direction == DR_OUT) p.captured.reserve(p.captured.size() + n);
 }
@@ -480,6 +493,7 @@ void Dsp::fill_inputs(uint32_t start, uint32_t samples) {
 }
 
 void Dsp::capture(uint32_t from, uint32_t to) {
+  if (!keeps(kOutput)) return;
   for (auto& p : pins_) {
     if (p.type != DT_FSAMPLE || p.direction != DR_OUT || p.buffer == nullptr) continue;
     p.captured.insert(p.captured.end(), p.buffer + from, p.buffer + to);
@@ -489,16 +503,21 @@ void Dsp::capture(uint32_t from, uint32_t to) {
 void Dsp::call_process(uint32_t block_start, int32_t offset, int32_t count) {
   Host& h = owner_.host_;
   const uint32_t at = block_start + static_cast<uint32_t>(offset);
-  Call c;
-  c.dir = Dir::ToModule;
-  c.side = Side::Dsp;
-  c.kind = Kind::Process;
-  c.instance = owner_.number_;
-  c.name = "process";
-  c.index = offset;
-  c.value = count;
-  c.clock = at;
-  size_t e = h.log_.begin(std::move(c));
+  size_t e = 0;
+  if (!h.log_.storing()) {
+    e = h.log_.skip();
+  } else {
+    Call c;
+    c.dir = Dir::ToModule;
+    c.side = Side::Dsp;
+    c.kind = Kind::Process;
+    c.instance = owner_.number_;
+    c.name = "process";
+    c.index = offset;
+    c.value = count;
+    c.clock = at;
+    e = h.log_.begin(std::move(c));
+  }
   if (!process_entry_) {
     h.log_.at(e).note = "null process entry";
     h.fault(part_name(owner_) + ": no process entry to call");
@@ -508,6 +527,7 @@ void Dsp::call_process(uint32_t block_start, int32_t offset, int32_t count) {
     call_module(process_entry_, record_->object_ptr, offset, count);
   }
   h.log_.end(e, 0);
+  h.after_module_call();
 }
 
 void Dsp::call_event(const Pending& p, bool late) {
@@ -533,6 +553,7 @@ void Dsp::call_event(const Pending& p, bool late) {
     call_module(record_->event_entry, record_->object_ptr, &ev);
   }
   h.log_.end(e, 0);
+  h.after_module_call();
 }
 
 // Delivers every queued event due at or before `upto`; events due before `position` are late.

@@ -258,9 +258,8 @@ void Gui::send_notify(int32_t pin) {
 intptr_t Gui::dispatch(int32_t opcode, intptr_t index, intptr_t value, void* ptr, float opt) {
   need_part("dispatch");
   Host& h = owner_.host_;
-  size_t e =
-      h.log_.begin(Call::five(Dir::ToModule, Side::Gui, Kind::Dispatch, owner_.number_, opcode,
-                              gui_dispatch_name(opcode), index, value, ptr, opt, h.clock_));
+  size_t e = h.log_.begin_five(Dir::ToModule, Side::Gui, Kind::Dispatch, owner_.number_, opcode,
+                               gui_dispatch_name, index, value, ptr, opt, h.clock_);
   intptr_t r = call_module(record_->dispatcher_entry, record_, opcode, index, value, ptr, opt);
   h.log_.end(e, r);
   if (opcode == GUI_CLOSE) {
@@ -269,6 +268,7 @@ intptr_t Gui::dispatch(int32_t opcode, intptr_t index, intptr_t value, void* ptr
     record_ = nullptr;
     ctx_.reset();
   }
+  h.after_module_call();
   return r;
 }
 

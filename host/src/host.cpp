@@ -82,6 +82,12 @@ Host::~Host() {
 
 void Host::fault(const std::string& message) { faults_.push_back(message); }
 
+void Host::after_module_call() {
+  if (!out_of_memory_ || log_.depth() != 0) return;
+  out_of_memory_ = false;
+  throw std::bad_alloc();
+}
+
 std::vector<std::string> Host::take_faults() {
   std::vector<std::string> f;
   f.swap(faults_);
@@ -264,6 +270,9 @@ void Instance::start() {
 // Callbacks.
 
 struct Callbacks {
+  // One callback answered; nothing the host throws reaches the module.
+  static intptr_t answer(PartContext& ctx, int32_t op, intptr_t index, intptr_t value, void* ptr,
+                         float opt);
   static intptr_t dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t value, void* ptr,
                       float opt);
   static intptr_t gui(PartContext& ctx, int32_t op, intptr_t index, intptr_t value, void* ptr,
@@ -280,14 +289,26 @@ intptr_t QX_CALL host_entry(QXMod_struct_base2* block, int32_t opcode, intptr_t 
                " through a record the host did not make");
     return 0;
   }
-  PartContext& ctx = *it->second;
+  return Callbacks::answer(*it->second, opcode, index, value, ptr, opt);
+}
+
+intptr_t Callbacks::answer(PartContext& ctx, int32_t op, intptr_t index, intptr_t value, void* ptr,
+                           float opt) {
+  Host& h = *ctx.host;
+  const Log::Level level = h.log_.level();
   try {
-    return ctx.side == Side::Dsp ? Callbacks::dsp(ctx, opcode, index, value, ptr, opt)
-                                 : Callbacks::gui(ctx, opcode, index, value, ptr, opt);
+    return ctx.side == Side::Dsp ? Callbacks::dsp(ctx, op, index, value, ptr, opt)
+                                 : Callbacks::gui(ctx, op, index, value, ptr, opt);
+  } catch (const std::bad_alloc&) {
+    // The host's own failure, not the module's: the outermost module call reports it on return.
+    h.log_.unwind(level);
+    h.out_of_memory_ = true;
   } catch (const std::exception& e) {
-    ctx.host->fault(std::string("host failed inside a callback: ") + e.what());
+    h.log_.unwind(level);
+    h.fault(std::string("host failed inside a callback: ") + e.what());
   } catch (...) {
-    ctx.host->fault("host failed inside a callback");
+    h.log_.unwind(level);
+    h.fault("host failed inside a callback");
   }
   return 0;
 }
@@ -297,9 +318,8 @@ intptr_t Callbacks::dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
   Host& h = *ctx.host;
   Instance& inst = *ctx.inst;
   Dsp& d = inst.dsp_;
-  size_t e =
-      h.log_.begin(Call::five(Dir::ToHost, Side::Dsp, Kind::Callback, inst.number_, op,
-                              dsp_callback_name(op), index, value, ptr, opt, d.clock_answer()));
+  size_t e = h.log_.begin_five(Dir::ToHost, Side::Dsp, Kind::Callback, inst.number_, op,
+                               dsp_callback_name, index, value, ptr, opt, d.clock_answer());
   auto note = [&](const char* n) { h.log_.at(e).note = n; };
   intptr_t result = 0;
 
@@ -326,8 +346,9 @@ intptr_t Callbacks::dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
       break;
     case HOST_PIN_STATUS:
       if (!known(index)) note("unknown pin");
-      d.statuses_.push_back({static_cast<int32_t>(index), static_cast<int32_t>(value),
-                             static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ptr))});
+      if (d.keeps(Dsp::kStatuses))
+        d.statuses_.push_back({static_cast<int32_t>(index), static_cast<int32_t>(value),
+                               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ptr))});
       break;
     case HOST_IS_PIN_CONNECTED:
       if (known(index))
@@ -337,12 +358,13 @@ intptr_t Callbacks::dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
       break;
     case HOST_SEND_MIDI:
       if (!known(index)) note("unknown pin");
-      d.midi_.push_back({static_cast<int32_t>(index), static_cast<int32_t>(value),
-                         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ptr))});
+      if (d.keeps(Dsp::kMidi))
+        d.midi_.push_back({static_cast<int32_t>(index), static_cast<int32_t>(value),
+                           static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ptr))});
       break;
     case HOST_SLEEP:
       d.asleep_ = true;
-      d.sleeps_.push_back(d.clock_answer());
+      if (d.keeps(Dsp::kSleeps)) d.sleeps_.push_back(d.clock_answer());
       break;
     case HOST_FIRST_CLONE:
     case HOST_NEXT_CLONE: {
@@ -379,8 +401,9 @@ intptr_t Callbacks::dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
       QxEvent ev;
       std::memcpy(&ev, ptr, sizeof ev);
       ev.link = nullptr;
-      d.added_events_.push_back(ev);
-      h.log_.at(e).text = event_kind_name(ev.event_kind) + " @" + std::to_string(ev.time_stamp);
+      if (d.keeps(Dsp::kAddedEvents)) d.added_events_.push_back(ev);
+      if (h.log_.storing())
+        h.log_.at(e).text = event_kind_name(ev.event_kind) + " @" + std::to_string(ev.time_stamp);
       if (ev.time_stamp < d.clock_answer()) note("in the past");
       d.queue(ev, Dsp::Write());
       break;
@@ -389,8 +412,9 @@ intptr_t Callbacks::dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
       std::string t = ptr ? std::string(static_cast<const char*>(ptr)) : std::string();
       if (!ptr) note("null text");
       if (!known(index)) note("unknown pin");
-      h.log_.at(e).text = t;
-      d.texts_.push_back({static_cast<int32_t>(index), t, d.clock_answer()});
+      if (h.log_.storing()) h.log_.at(e).text = t;
+      if (d.keeps(Dsp::kTexts))
+        d.texts_.push_back({static_cast<int32_t>(index), t, d.clock_answer()});
       if (known(index)) {
         int32_t to = d.text_route(static_cast<int32_t>(index));
         Gui& g = inst.gui_;
@@ -425,10 +449,12 @@ intptr_t Callbacks::gui(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
   Host& h = *ctx.host;
   Instance& inst = *ctx.inst;
   Gui& g = inst.gui_;
-  size_t e = h.log_.begin(Call::five(Dir::ToHost, Side::Gui, Kind::Callback, inst.number_, op,
-                                     gui_callback_name(op), index, value, ptr, opt, h.clock_));
+  size_t e = h.log_.begin_five(Dir::ToHost, Side::Gui, Kind::Callback, inst.number_, op,
+                               gui_callback_name, index, value, ptr, opt, h.clock_);
   auto note = [&](const std::string& n) { h.log_.at(e).note = n; };
-  auto text = [&](const std::string& t) { h.log_.at(e).text = t; };
+  auto text = [&](const std::string& t) {
+    if (h.log_.storing()) h.log_.at(e).text = t;
+  };
   size_t saved_entry = g.cur_entry_;
   g.cur_entry_ = e;
   intptr_t result = 0;

@@ -242,24 +242,32 @@ bool Filter::matches(const Call& c) const {
   return true;
 }
 
-Log::Log() { calls_.reserve(4096); }
+Log::Log() { open_.reserve(64); }
+
+namespace {
+
+// The index in `calls` of position `mark`: a dropped position starts at the oldest call held.
+size_t held_index(size_t mark, size_t base) { return mark > base ? mark - base : 0; }
+
+}  // namespace
 
 std::vector<Call> Log::since(size_t mark, const Filter& f) const {
   std::vector<Call> out;
-  for (size_t i = mark; i < calls_.size(); ++i)
+  for (size_t i = held_index(mark, base_); i < calls_.size(); ++i)
     if (f.matches(calls_[i])) out.push_back(calls_[i]);
   return out;
 }
 
 size_t Log::count(size_t mark, const Filter& f) const {
   size_t n = 0;
-  for (size_t i = mark; i < calls_.size(); ++i) n += f.matches(calls_[i]) ? 1 : 0;
+  for (size_t i = held_index(mark, base_); i < calls_.size(); ++i)
+    n += f.matches(calls_[i]) ? 1 : 0;
   return n;
 }
 
 std::vector<std::string> Log::lines(size_t mark, const Filter& f) const {
   std::vector<std::string> out;
-  for (size_t i = mark; i < calls_.size(); ++i)
+  for (size_t i = held_index(mark, base_); i < calls_.size(); ++i)
     if (f.matches(calls_[i])) out.push_back(calls_[i].str());
   return out;
 }
@@ -273,16 +281,90 @@ std::string Log::text(size_t mark, const Filter& f) const {
   return out;
 }
 
+void Log::clear() {
+  const size_t saved = keep_from_;
+  keep_from_ = kKeepNone;
+  drop_finished();
+  keep_from_ = saved;
+}
+
+void Log::keep_from(size_t position) {
+  keep_from_ = position;
+  drop_finished();
+}
+
+// Drops calls from the front up to the first one a query may still ask for or still in progress.
+void Log::drop_finished() {
+  size_t upto = keep_from_;
+  if (!open_.empty() && open_.front() < upto) upto = open_.front();
+  while (!calls_.empty() && base_ < upto) {
+    calls_.pop_front();
+    ++base_;
+  }
+}
+
 size_t Log::begin(Call c) {
+  if (!storing_) return skip();
+  if (base_ < keep_from_) drop_finished();
   c.seq = seq_++;
   c.depth = depth_++;
   calls_.push_back(std::move(c));
-  return calls_.size() - 1;
+  const size_t position = base_ + calls_.size() - 1;
+  open_.push_back(position);
+  return position;
+}
+
+size_t Log::skip() {
+  if (storing_) return begin(Call());
+  // While nothing is stored nothing is held, so the call's position is counted as dropped.
+  ++seq_;
+  ++depth_;
+  return base_++;
+}
+
+size_t Log::begin_five(Dir dir, Side side, Kind kind, int instance, int32_t opcode, NameOf name_of,
+                       intptr_t index, intptr_t value, const void* ptr, float opt, uint32_t clock) {
+  if (!storing_) return skip();
+  return begin(Call::five(dir, side, kind, instance, opcode, name_of(opcode), index, value, ptr,
+                          opt, clock));
 }
 
 void Log::end(size_t entry, intptr_t result) {
   if (depth_ > 0) --depth_;
-  if (entry < calls_.size()) calls_[entry].result = result;
+  if (!open_.empty() && open_.back() == entry) {
+    open_.pop_back();
+  } else {
+    for (size_t i = open_.size(); i-- > 0;)
+      if (open_[i] == entry) {
+        open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+  }
+  if (entry >= base_ && entry - base_ < calls_.size()) calls_[entry - base_].result = result;
+}
+
+void Log::unwind(Level to) {
+  if (to.depth < depth_) depth_ = to.depth;
+  if (to.open < open_.size()) open_.resize(to.open);
+}
+
+Call& Log::at(size_t entry) {
+  if (entry >= base_ && entry - base_ < calls_.size()) return calls_[entry - base_];
+  return scratch_;  // what is written to it is never read
+}
+
+void Log::store(bool on) {
+  storing_ = on;
+  if (on) return;
+  base_ += calls_.size();
+  calls_.clear();
+  open_.clear();
+}
+
+const Call* Log::open_call(size_t level) const {
+  if (level >= open_.size()) return nullptr;
+  const size_t entry = open_[level];
+  return entry >= base_ && entry - base_ < calls_.size() ? &calls_[entry - base_] : nullptr;
 }
 
 Call Call::five(Dir dir, Side side, Kind kind, int instance, int32_t opcode, std::string name,

@@ -14,15 +14,11 @@ void describe_crash(char* out, size_t size, const char* fault) {
   const char* where = d.where.empty() ? "qxhost" : d.where.c_str();
   const qx::Call* call = nullptr;
   if (d.host) {
-    // The calls in progress are, for each depth below the current one, the last entry made at
-    // that depth; the innermost host -> module call among them is where the fault happened.
-    const std::vector<qx::Call>& calls = d.host->log().all();
-    size_t pos = calls.size();
-    for (int level = d.host->log().depth() - 1; level >= 0 && !call; --level) {
-      while (pos > 0 && calls[pos - 1].depth != level) --pos;
-      if (pos == 0) break;
-      const qx::Call& c = calls[--pos];
-      if (c.dir == qx::Dir::ToModule) call = &c;
+    // The innermost host -> module call among the calls in progress is where the fault happened.
+    const qx::Log& log = d.host->log();
+    for (size_t level = log.open_count(); level-- > 0 && !call;) {
+      const qx::Call* c = log.open_call(level);
+      if (c && c->dir == qx::Dir::ToModule) call = c;
     }
   }
   if (!call) {

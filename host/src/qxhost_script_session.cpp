@@ -29,9 +29,11 @@ void Session::execute(const std::vector<Token>& words) {
 }
 
 void Session::show_faults() {
-  const auto& f = host_->faults();
-  for (; faults_shown_ < f.size(); ++faults_shown_)
-    std::printf("fault: %s\n", f[faults_shown_].c_str());
+  // Taken from the host once shown, so faults that recur block after block do not pile up.
+  for (const std::string& f : host_->take_faults()) {
+    std::printf("fault: %s\n", f.c_str());
+    faulted_ = true;
+  }
 }
 
 std::string Session::resolve(const std::string& file) const {

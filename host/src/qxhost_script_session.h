@@ -32,7 +32,7 @@ class Session {
   void execute(const std::vector<Token>& words);
   // Faults the host found since the last call, as output lines.
   void show_faults();
-  bool faulted() const { return !host_->ok(); }
+  bool faulted() const { return faulted_ || !host_->ok(); }
 
   // For the commands.
   qx::Host& host() { return *host_; }
@@ -58,7 +58,7 @@ class Session {
   std::unique_ptr<qx::Host> host_;
   std::string module_dir_;
   std::string current_;
-  size_t faults_shown_ = 0;
+  bool faulted_ = false;
 };
 
 // The GUI pin index or DSP pin id the next word names, checked against the part.
