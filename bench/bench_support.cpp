@@ -18,14 +18,16 @@ DspRig::DspRig(const std::string& module, int32_t block, const std::function<voi
   if (setup) setup(m_->dsp());
   m_->dsp().open();
   if (after_open) after_open(m_->dsp());
+  // From here on a block costs the module and the calls across the interface: the host keeps no
+  // log and no records of what the module sends.
+  host_.log().store(false);
+  m_->dsp().keep_records(0);
 }
 
 void DspRig::measure(benchmark::State& state) {
-  uint32_t n = 0;
   for (auto _ : state) {
     block();
     benchmark::ClobberMemory();
-    if ((++n & 1023u) == 0) host_.log().clear();
   }
   count_samples(state, block_);
 }

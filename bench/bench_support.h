@@ -31,7 +31,7 @@ class DspRig {
     r->process_entry(r->object_ptr, 0, block_);
   }
   // The "<module>/module" loop: one block() per iteration, then the ns/sample counter. The host
-  // logs every callback a block makes; the log is emptied now and then so that it stays small.
+  // answers every callback a block makes but, once the rig is set up, logs and records none.
   void measure(benchmark::State& state);
   // Copies `samples` (at most a block) into the live buffer of DSP pin `id`.
   void fill(int32_t id, const std::vector<float>& samples);

@@ -8,8 +8,9 @@ namespace {
 
 void levelenvelope_module(benchmark::State& state) {
   const int32_t block = static_cast<int32_t>(state.range(0));
-  qxbench::DspRig rig("levelenvelope", block, [](qx::Dsp& d) { d.set_state(0, ST_STREAMING); },
-                      [](qx::Dsp& d) { d.run(static_cast<uint32_t>(d.block_size())); });
+  qxbench::DspRig rig(
+      "levelenvelope", block, [](qx::Dsp& d) { d.set_state(0, ST_STREAMING); },
+      [](qx::Dsp& d) { d.run(static_cast<uint32_t>(d.block_size())); });
   rig.fill(0, qxbench::test_signal(static_cast<size_t>(block)));
   rig.measure(state);
 }

@@ -7,8 +7,9 @@ namespace {
 
 void silencegate_module(benchmark::State& state) {
   const int32_t block = static_cast<int32_t>(state.range(0));
-  qxbench::DspRig rig("silencegate", block, [](qx::Dsp& d) { d.set_state(0, ST_STREAMING); },
-                      [](qx::Dsp& d) { d.run(static_cast<uint32_t>(d.block_size())); });
+  qxbench::DspRig rig(
+      "silencegate", block, [](qx::Dsp& d) { d.set_state(0, ST_STREAMING); },
+      [](qx::Dsp& d) { d.run(static_cast<uint32_t>(d.block_size())); });
   rig.fill(0, qxbench::test_signal(static_cast<size_t>(block)));
   rig.measure(state);
 }

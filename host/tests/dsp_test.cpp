@@ -252,6 +252,42 @@ TEST_F(HostDsp, WhatTheModuleSendsIsRecorded) {
   EXPECT_EQ(probe::journal("connected"), (Lines{"connected -1", "connected 0"}));
 }
 
+// A record switched off is dropped and gets nothing more; the others, and the module's answers, go
+// on as before; switched on again, it records from then on.
+TEST_F(HostDsp, RecordsSwitchedOffHoldNothing) {
+  host.set_process_sleepers(true);
+  qx::Instance& m = probe(qx::Parts::DspOnly);
+  m.dsp().open();
+  auto send = [&] {
+    dsp_cmd(m, "text 5 t");
+    dsp_cmd(m, "status 8 2 0");
+    dsp_cmd(m, "midi 8 144");
+    dsp_cmd(m, "sleep 1");
+    m.dsp().run(4);
+  };
+  send();
+  m.dsp().keep_records(qx::Dsp::kSleeps);
+  EXPECT_TRUE(m.dsp().texts().empty());
+  EXPECT_TRUE(m.dsp().statuses().empty());
+  EXPECT_TRUE(m.dsp().midi().empty());
+  EXPECT_TRUE(m.dsp().output(probe::kOut).empty());
+  EXPECT_EQ(m.dsp().sleeps().size(), 1u);
+  send();
+  EXPECT_TRUE(m.dsp().texts().empty());
+  EXPECT_TRUE(m.dsp().statuses().empty());
+  EXPECT_TRUE(m.dsp().midi().empty());
+  EXPECT_TRUE(m.dsp().output(probe::kOut).empty());
+  EXPECT_EQ(m.dsp().sleeps().size(), 2u);
+  EXPECT_TRUE(m.dsp().asleep());
+  m.dsp().keep_records(qx::Dsp::kAllRecords);
+  send();
+  EXPECT_EQ(m.dsp().texts().size(), 1u);
+  EXPECT_EQ(m.dsp().statuses().size(), 1u);
+  EXPECT_EQ(m.dsp().midi().size(), 1u);
+  EXPECT_EQ(m.dsp().output(probe::kOut).size(), 4u);
+  EXPECT_EQ(m.dsp().sleeps().size(), 3u);
+}
+
 TEST_F(HostDsp, CloneWalkVisitsTheGroupInOrder) {
   qx::Instance& a = probe(qx::Parts::DspOnly);
   qx::Instance& b = probe(qx::Parts::DspOnly);

@@ -85,12 +85,14 @@ TEST(QxhostProgram, JsonNamesBadFilesAndBadTypesInPlace) {
   const std::string bad = qx_test::module_path("rawnoexport");
   Outcome r = qxhost("info --json " + bad + " " + qx_test::module_path("rawprobe"), "/dev/null");
   for (const char* want : {
-           "\"error\": \"", "no export named makeModule\"}",
+           "\"error\": \"",
+           "no export named makeModule\"}",
            "\"name\": \"badmagic\"",
            "\"error\": \"",  // the bad DSP record of type 1
            "\"unwritten\": [\"id\", \"about\", \"module_flags\", \"extra_flags\"]",
            "{\"index\": 4, \"name\": \"Mode\", \"direction\": \"DR_SETTING\", \"type\": "
-           "\"DT_CHOICE\", \"default\": \"2\", \"choices\": \"a,b,c\", \"range\": null, \"flags\": [], "
+           "\"DT_CHOICE\", \"default\": \"2\", \"choices\": \"a,b,c\", \"range\": null, \"flags\": "
+           "[], "
            "\"flags_value\": 0, \"dsp_pin\": 4}",
            "\"flags\": [\"IO_UI_COMMUNICATION\", \"IO_ALSO_DSP\"]",
        })
@@ -134,7 +136,7 @@ TEST(QxhostScript, BadScriptsNameTheLineAndTheReason) {
       {"new p rawprobe\nprint b states", ":2: no instance named \"b\""},
       {"new p rawprobe\nnew p rawprobe", ":2: instance \"p\" exists already"},
       {"new log rawprobe", ":1: \"log\" cannot name an instance"},
-      {"new p not_there", ":1: " },
+      {"new p not_there", ":1: "},
       {"new p rawprobe type 1", ":1: "},
       {"new p rawprobe type 65", ":1: type: 65 is out of range 0..64"},
       {"new p rawprobe\nedit p 99 1", ":2: no GUI pin 99 (the part has 10)"},
@@ -151,7 +153,8 @@ TEST(QxhostScript, BadScriptsNameTheLineAndTheReason) {
       {"new p rawprobe\nvalue p 0 1", ":2: DSP pin 0 is an audio pin: use input"},
       {"new p rawprobe\nprint p dsp 40", ":2: no DSP pin 40"},
       {"new p rawprobe\nprocess p 64", ":2: dsp0: run before open"},
-      {"new p rawprobe\nopen p\nprocess p 64 block 128", ":3: dsp0: run: block larger than the block size"},
+      {"new p rawprobe\nopen p\nprocess p 64 block 128",
+       ":3: dsp0: run: block larger than the block size"},
       {"process 10000001", ":1: samples: 10000001 is out of range 0..10000000"},
       {"new p rawprobe\nopen p\nprocess 8\nprint p output 8 4 5", ":4: output 8 has 8 samples"},
       {"new s rawprobe type 3\ninit s", ":2: s has no GUI part"},
@@ -172,7 +175,8 @@ TEST(QxhostScript, BadScriptsNameTheLineAndTheReason) {
   for (const Case& c : cases) {
     Outcome r = run_script(c.script);
     EXPECT_NE(r.out.find(std::string("_qxhost_script.qx") + c.error), std::string::npos)
-        << c.script << "\n" << r.out;
+        << c.script << "\n"
+        << r.out;
     EXPECT_EQ(r.status, 1) << c.script;
   }
   Outcome r = run_script("new p rawprobe\nprint clock\nprint clock\nbad\nprint clock\n");
@@ -189,8 +193,7 @@ TEST(QxhostScript, ACrashInsideAModuleIsReportedWithTheModule) {
     const char* report;
   };
   const std::vector<Case> cases = {
-      {"new c rawcrash\nopen c\nresume c\n",
-       ":3: the module \"crasher\" of " },
+      {"new c rawcrash\nopen c\nresume c\n", ":3: the module \"crasher\" of "},
       {"new c rawcrash\nopen c\nprocess 8\n", ":3: the module \"crasher\" of "},
       {"new c rawcrash\nopen c\ndspnotify c 0 0\n", ":3: the module \"crasher\" of "},
   };
@@ -221,7 +224,7 @@ TEST(QxhostScript, EveryPrintedFloatReadsBack) {
       {"3.40282356e38", "3.4028235e+38"},  // just below halfway to the next power of two
       {"3.4028236e38", nullptr},           // beyond halfway: rounds past the largest float
       {"1e39", nullptr},
-      {"1e-46", "0"},  // below the smallest float: rounds to zero, as any float text may
+      {"1e-46", "0"},        // below the smallest float: rounds to zero, as any float text may
       {"1.4e-45", "1e-45"},  // the smallest subnormal, in its shortest form
       {"inf", "inf"},
   };
@@ -239,8 +242,8 @@ TEST(QxhostScript, EveryPrintedFloatReadsBack) {
       continue;
     }
     const std::string v = c.shown;
-    EXPECT_EQ(r.out, "p gui 1 value " + v + "\np dsp 1 value " + v + "\np output 8 from 4: " + v +
-                         "\n")
+    EXPECT_EQ(r.out,
+              "p gui 1 value " + v + "\np dsp 1 value " + v + "\np output 8 from 4: " + v + "\n")
         << n;
     EXPECT_EQ(r.status, 0) << n << "\n" << r.out;
   }
@@ -272,8 +275,8 @@ TEST(QxhostScript, StoredValuesReachTheModuleOnlyThroughItsReload) {
             "p gui 2 text \"16\"\n")
       << r.out;
   EXPECT_EQ(r.status, 0);
-  for (const char* bad : {"stored p 1 abc", "stored p 3 maybe", "stored p 99 1", "stored p 2",
-                          "stored q 1 1"}) {
+  for (const char* bad :
+       {"stored p 1 abc", "stored p 3 maybe", "stored p 99 1", "stored p 2", "stored q 1 1"}) {
     Outcome b = run_script(std::string("new p rawprobe\n") + bad + "\n");
     EXPECT_NE(b.out.find("_qxhost_script.qx:2: "), std::string::npos) << bad << "\n" << b.out;
     EXPECT_EQ(b.status, 1) << bad;
@@ -283,7 +286,8 @@ TEST(QxhostScript, StoredValuesReachTheModuleOnlyThroughItsReload) {
 TEST(QxhostScript, HostFaultsArePrintedWhereTheyHappenAndFailTheRun) {
   // The probe's GUI bumps pin 2 on every notification of it: with echo "always" the echo runs away.
   Outcome r = run_script(
-      "new p rawprobe\nstart p\necho p always\nmessage p 0 0 \"bump 2 2\"\nedit p 2 1\nprint clock\n");
+      "new p rawprobe\nstart p\necho p always\nmessage p 0 0 \"bump 2 2\"\nedit p 2 1\nprint "
+      "clock\n");
   EXPECT_NE(r.out.find("fault: "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("clock 0"), std::string::npos) << r.out;
   EXPECT_EQ(r.status, 1);
