@@ -6,6 +6,7 @@
 #include "probe.h"
 #include "qx_platform.h"
 #include "qx_platform_control.h"
+#include "typed_number_cases.h"
 
 namespace {
 
@@ -153,6 +154,26 @@ TEST_F(HostGui, LoadedTextsAreStoredWithoutANotice) {
   EXPECT_EQ(gui().text(probe::gName), "restored");
   EXPECT_EQ(gui().float_value(probe::gGain), 2.5f);
   EXPECT_TRUE(probe::journal().empty());
+}
+
+// A typed text reaches a float pin by one reading whichever way it comes: edited, stored by a
+// patch load, or sent to the DSP part as a value text.
+TEST_F(HostGui, TypedTextsReadAsTheirNumberOrPlusZero) {
+  qx::Instance& d = host.add(probe::path());
+  d.dsp().open();
+  for (const qx_checks::TypedNumberCase& c : qx_checks::TypedNumberCases()) {
+    SCOPED_TRACE(qx_checks::ShownField(c.typed));
+    gui().set_text(probe::gGain, c.typed);
+    EXPECT_TRUE(qx_checks::SameFloat(gui().float_value(probe::gGain), c.value));
+    EXPECT_EQ(gui().text(probe::gGain), c.text);
+    gui().load_text(probe::gGain, "7");
+    gui().load_text(probe::gGain, c.typed);
+    EXPECT_TRUE(qx_checks::SameFloat(gui().float_value(probe::gGain), c.value));
+    EXPECT_EQ(gui().text(probe::gGain), c.text);
+    d.dsp().set_text(probe::kGain, c.typed);
+    d.dsp().process_call(0, 0);
+    EXPECT_TRUE(qx_checks::SameFloat(d.dsp().read_float(probe::kGain), c.value));
+  }
 }
 
 TEST_F(HostGui, ExtraTextsInBothForms) {
