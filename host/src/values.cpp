@@ -45,7 +45,9 @@ float to_float(double v) {
 
 std::string format_int(int32_t v) { return std::to_string(v); }
 
+// Every NaN is "nan": C runtimes differ on whether a NaN with the sign bit set prints as "-nan".
 std::string format_float(float v) {
+  if (std::isnan(v)) return "nan";
   char buf[64];
   snprintf(buf, sizeof buf, "%f", static_cast<double>(v));
   return buf;

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "nan_cases.h"
 #include "probe.h"
 #include "qx_platform.h"
 #include "qx_platform_control.h"
@@ -173,6 +174,23 @@ TEST_F(HostGui, TypedTextsReadAsTheirNumberOrPlusZero) {
     d.dsp().set_text(probe::kGain, c.typed);
     d.dsp().process_call(0, 0);
     EXPECT_TRUE(qx_checks::SameFloat(d.dsp().read_float(probe::kGain), c.value));
+  }
+}
+
+// The text of a NaN is "nan" whatever its sign and payload, on a float pin and on a text pin
+// of either part.
+TEST_F(HostGui, EveryNaNIsNanInPinTexts) {
+  qx::Instance& d = host.add(probe::path());
+  d.dsp().open();
+  for (const qx_checks::NanCase& c : qx_checks::NanCases()) {
+    SCOPED_TRACE(c.name);
+    gui().set_float(probe::gGain, c.value);
+    EXPECT_EQ(gui().text(probe::gGain), "nan");
+    gui().set_float(probe::gName, c.value);
+    EXPECT_EQ(gui().text(probe::gName), "nan");
+    d.dsp().set_float(probe::kName, c.value);
+    d.dsp().process_call(0, 0);
+    EXPECT_EQ(d.dsp().read_text(probe::kName), "nan");
   }
 }
 

@@ -8,6 +8,7 @@
 #include "audio_checks.h"
 #include "fanout_cases.h"
 #include "module_checks.h"
+#include "nan_cases.h"
 #include "number_text_cases.h"
 #include "qx_host.h"
 #include "qx_test_fixture.h"
@@ -225,6 +226,14 @@ TEST_F(ListfanoutPanel, ATypedFloatJoinsAsItsNumberOrPlusZero) {
     gui().set_text(1, c.typed);
     EXPECT_TRUE(qx_checks::SameFloat(gui().float_value(1), c.value));
     EXPECT_EQ(first_item(), std::string(c.text) + ",");
+  }
+}
+
+TEST_F(ListfanoutPanel, EveryNaNJoinsAsNan) {
+  for (const qx_checks::NanCase& c : qx_checks::NanCases()) {
+    SCOPED_TRACE(c.name);
+    gui().set_float(1, c.value);
+    EXPECT_EQ(first_item(), "nan,");
   }
 }
 
