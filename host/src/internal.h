@@ -23,8 +23,9 @@ struct PartContext {
 intptr_t QX_CALL host_entry(QXMod_struct_base2* block, int32_t opcode, intptr_t index,
                             intptr_t value, void* ptr, float opt);
 
-// Conversions that never overflow: text as atoi/atof read it (saturated), doubles to int and
-// float saturated, NaN to 0 for integers.
+// Conversions that never overflow: text as atoi/atof read it (saturated; a float text without a
+// number is +0), doubles to int and float saturated, NaN to 0 for integers. format_float is
+// "%f", with "nan" for every NaN.
 int32_t parse_int(const std::string& s);
 float parse_float(const std::string& s);
 int32_t to_int(double v);

@@ -20,7 +20,14 @@ int32_t parse_int(const std::string& s) {
   return static_cast<int32_t>(v);
 }
 
-float parse_float(const std::string& s) { return to_float(std::strtod(s.c_str(), nullptr)); }
+// A text that holds no number is +0, whatever sign stands before the rest: the sign is not left to
+// the C runtime, which answers -0 after a lone "-" in the Windows build and +0 natively.
+float parse_float(const std::string& s) {
+  const char* text = s.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  return end != text ? to_float(v) : 0.0f;
+}
 
 int32_t to_int(double v) {
   if (std::isnan(v)) return 0;
@@ -38,7 +45,9 @@ float to_float(double v) {
 
 std::string format_int(int32_t v) { return std::to_string(v); }
 
+// Every NaN is "nan": C runtimes differ on whether a NaN with the sign bit set prints as "-nan".
 std::string format_float(float v) {
+  if (std::isnan(v)) return "nan";
   char buf[64];
   snprintf(buf, sizeof buf, "%f", static_cast<double>(v));
   return buf;

@@ -3,9 +3,11 @@
 
 #include <functional>
 
+#include "nan_cases.h"
 #include "probe.h"
 #include "qx_platform.h"
 #include "qx_platform_control.h"
+#include "typed_number_cases.h"
 
 namespace {
 
@@ -153,6 +155,43 @@ TEST_F(HostGui, LoadedTextsAreStoredWithoutANotice) {
   EXPECT_EQ(gui().text(probe::gName), "restored");
   EXPECT_EQ(gui().float_value(probe::gGain), 2.5f);
   EXPECT_TRUE(probe::journal().empty());
+}
+
+// A typed text reaches a float pin by one reading whichever way it comes: edited, stored by a
+// patch load, or sent to the DSP part as a value text.
+TEST_F(HostGui, TypedTextsReadAsTheirNumberOrPlusZero) {
+  qx::Instance& d = host.add(probe::path());
+  d.dsp().open();
+  for (const qx_checks::TypedNumberCase& c : qx_checks::TypedNumberCases()) {
+    SCOPED_TRACE(qx_checks::ShownField(c.typed));
+    gui().set_text(probe::gGain, c.typed);
+    EXPECT_TRUE(qx_checks::SameFloat(gui().float_value(probe::gGain), c.value));
+    EXPECT_EQ(gui().text(probe::gGain), c.text);
+    gui().load_text(probe::gGain, "7");
+    gui().load_text(probe::gGain, c.typed);
+    EXPECT_TRUE(qx_checks::SameFloat(gui().float_value(probe::gGain), c.value));
+    EXPECT_EQ(gui().text(probe::gGain), c.text);
+    d.dsp().set_text(probe::kGain, c.typed);
+    d.dsp().process_call(0, 0);
+    EXPECT_TRUE(qx_checks::SameFloat(d.dsp().read_float(probe::kGain), c.value));
+  }
+}
+
+// The text of a NaN is "nan" whatever its sign and payload, on a float pin and on a text pin
+// of either part.
+TEST_F(HostGui, EveryNaNIsNanInPinTexts) {
+  qx::Instance& d = host.add(probe::path());
+  d.dsp().open();
+  for (const qx_checks::NanCase& c : qx_checks::NanCases()) {
+    SCOPED_TRACE(c.name);
+    gui().set_float(probe::gGain, c.value);
+    EXPECT_EQ(gui().text(probe::gGain), "nan");
+    gui().set_float(probe::gName, c.value);
+    EXPECT_EQ(gui().text(probe::gName), "nan");
+    d.dsp().set_float(probe::kName, c.value);
+    d.dsp().process_call(0, 0);
+    EXPECT_EQ(d.dsp().read_text(probe::kName), "nan");
+  }
 }
 
 TEST_F(HostGui, ExtraTextsInBothForms) {

@@ -44,8 +44,11 @@ double qx_atof_cut(std::string_view field) {
   return qx_read_number(text);
 }
 
-// The "%f" text of `v` (six decimals; the C library's text for infinities and NaN).
+// The "%f" text of `v` (six decimals; "inf" and "-inf" as the C library writes them). Every NaN
+// is "nan", whatever its sign: the Windows runtime writes "nan" where others write "-nan" for a
+// NaN with the sign bit set, as the processor's default NaN (inf * 0) has it.
 inline std::string qx_percent_f(double v) {
+  if (isnan(v)) return std::string("nan");
   char text[512];  // the longest "%f" text of a double has 317 characters
   snprintf(text, sizeof(text), "%f", v);
   return std::string(text);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <math.h>
 
 #include <string>
 #include <vector>
 
 #include "module_checks.h"
+#include "nan_cases.h"
 #include "qx_host.h"
 #include "qx_platform_control.h"
 #include "qx_test_fixture.h"
@@ -262,6 +264,18 @@ TEST_F(SteeredRecall, ButtonsAndCtrlExchangeTheirRoles) {
     Rand({});
     EXPECT_FLOAT_EQ(gui().float_value(kPosition), c.want);
     EXPECT_EQ(PositionWrites(mark), c.want == kUnset ? 0u : 1u);
+  }
+}
+
+// "Reset" writes the reset value as it is, and a NaN's text is "nan" whatever its sign and
+// payload.
+TEST_F(Recall, ANaNResetValueShowsAsNan) {
+  for (const qx_checks::NanCase& c : qx_checks::NanCases()) {
+    SCOPED_TRACE(c.name);
+    Start(c.value, 0.0f, 1.0f);
+    gui().set_int(kReset, 1);
+    EXPECT_TRUE(isnan(gui().float_value(kPosition)));
+    EXPECT_EQ(gui().text(kPosition), "nan");
   }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <math.h>
 
 #include <string>
 #include <vector>
 
 #include "module_checks.h"
+#include "nan_cases.h"
 #include "qx_host.h"
 #include "qx_test_fixture.h"
 #include "qx_test_support.h"
@@ -79,6 +81,25 @@ TEST_F(Strip, SlaveOutputIsTheInputOfSixteenUpdatesBefore) {
   EXPECT_EQ(gui().float_value(kLastPoint), 39.0f);
   for (int n = 0; n < 16; ++n) Feed(-1.0f);
   EXPECT_EQ(Points(kFirstPoint, 4), (std::vector<float>{39.25f, 39.5f, 39.75f, 40.0f}));
+}
+
+// A NaN point shows as "nan" whatever its sign and payload: the processor's default NaN of
+// the steps from inf to inf, and every NaN fed in, which the last point shows an update later.
+TEST_F(Strip, EveryNaNPointShowsAsNan) {
+  for (int i = 0; i < 3; ++i) Feed(INFINITY);
+  EXPECT_EQ(gui().float_value(60), INFINITY);
+  EXPECT_EQ(gui().float_value(kLastPoint), INFINITY);
+  for (int pin = 61; pin < kLastPoint; ++pin) {
+    EXPECT_TRUE(isnan(gui().float_value(pin))) << pin;
+    EXPECT_EQ(gui().text(pin), "nan") << pin;
+  }
+  for (const qx_checks::NanCase& c : qx_checks::NanCases()) {
+    SCOPED_TRACE(c.name);
+    Feed(c.value);
+    Feed(c.value);
+    EXPECT_TRUE(isnan(gui().float_value(kLastPoint)));
+    EXPECT_EQ(gui().text(kLastPoint), "nan");
+  }
 }
 
 TEST_F(Strip, BothInputsFeedOneHistory) {

@@ -7,6 +7,7 @@
 #include "qx_host.h"
 #include "qx_test_fixture.h"
 #include "qx_test_support.h"
+#include "typed_number_cases.h"
 
 namespace {
 
@@ -56,6 +57,16 @@ TEST_F(Packer, SwitchedOnChannelsTakeTheFirstOutputsInOrder) {
   gui().set_float(in(2), 20.0f);
   gui().set_float(in(5), 50.0f);
   EXPECT_EQ(outputs(), (std::vector<float>{20, 50, 0, 0, 0, 0}));
+}
+
+// A typed "IN" reaches its output as the number the host read, +0 where the text holds none.
+TEST_F(Packer, ATypedInputIsCopiedAsItsNumberOrPlusZero) {
+  for (const qx_checks::TypedNumberCase& c : qx_checks::TypedNumberCases()) {
+    SCOPED_TRACE(qx_checks::ShownField(c.typed));
+    gui().set_text(in(1), c.typed);
+    EXPECT_TRUE(qx_checks::SameFloat(gui().float_value(0), c.value));
+    EXPECT_EQ(gui().text(0), c.text);
+  }
 }
 
 TEST_F(Packer, ACopyWritesOnlyTheOutputOfThePosition) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "module_checks.h"
+#include "nan_cases.h"
 #include "qx_host.h"
 #include "qx_test_fixture.h"
 #include "qx_test_support.h"
@@ -123,6 +124,25 @@ TEST_F(ListaffineGui, NonFiniteValuesUseThePlatformsText) {
   settings(NAN, 0.0f);
   gui().set_text(kOut, "3,5");
   EXPECT_EQ(gui().text(kIn), shown(NAN) + "," + shown(NAN));
+}
+
+// A NaN is written as "nan" whatever its sign and payload: the processor's default NaN of a
+// factor 0 on "inf", a field "-nan", and the NaN an offset hands on.
+TEST_F(ListaffineGui, EveryNaNIsWrittenAsNan) {
+  settings(0.0f, 0.0f);
+  gui().set_text(kIn, "inf,1");
+  EXPECT_EQ(gui().text(kOut), "nan,0.000000");
+  settings(1.0f, 0.0f);
+  gui().set_text(kIn, "-nan,nan");
+  EXPECT_EQ(gui().text(kOut), "nan,nan");
+  gui().set_text(kIn, "1,2");
+  for (const qx_checks::NanCase& c : qx_checks::NanCases()) {
+    SCOPED_TRACE(c.name);
+    settings(1.0f, 0.0f);
+    EXPECT_EQ(gui().text(kOut), "1.000000,2.000000");
+    settings(1.0f, c.value);
+    EXPECT_EQ(gui().text(kOut), "nan,nan");
+  }
 }
 
 TEST_F(ListaffineGui, FactorAndOffsetChangesConvertArrayInForward) {

@@ -8,9 +8,11 @@
 #include "audio_checks.h"
 #include "fanout_cases.h"
 #include "module_checks.h"
+#include "nan_cases.h"
 #include "number_text_cases.h"
 #include "qx_host.h"
 #include "qx_test_fixture.h"
+#include "typed_number_cases.h"
 
 namespace {
 
@@ -97,6 +99,11 @@ class ListfanoutPanel : public qx_test::HostTest {
     gui().init(false);
   }
   qx::Gui& gui() { return m->gui(); }
+  // The item of pin 1 in the joined text, its comma included.
+  std::string first_item() {
+    const std::string joined = gui().text(0);
+    return joined.substr(0, joined.find(',') + 1);
+  }
   // The pins 1 to 32 as floats.
   std::vector<float> floats() {
     std::vector<float> v;
@@ -210,6 +217,24 @@ TEST_F(ListfanoutPanel, AFieldWithoutANumberJoinsAsZero) {
   std::string want = "0.000000,0.000000,0.000000,0.000000,0.000000,-0.000000,";
   for (int k = 7; k <= 32; ++k) want += "0.000000,";
   EXPECT_EQ(gui().text(0), want);
+}
+
+// A float typed as a text joins with the number the host read, +0 where the text holds none.
+TEST_F(ListfanoutPanel, ATypedFloatJoinsAsItsNumberOrPlusZero) {
+  for (const qx_checks::TypedNumberCase& c : qx_checks::TypedNumberCases()) {
+    SCOPED_TRACE(qx_checks::ShownField(c.typed));
+    gui().set_text(1, c.typed);
+    EXPECT_TRUE(qx_checks::SameFloat(gui().float_value(1), c.value));
+    EXPECT_EQ(first_item(), std::string(c.text) + ",");
+  }
+}
+
+TEST_F(ListfanoutPanel, EveryNaNJoinsAsNan) {
+  for (const qx_checks::NanCase& c : qx_checks::NanCases()) {
+    SCOPED_TRACE(c.name);
+    gui().set_float(1, c.value);
+    EXPECT_EQ(first_item(), "nan,");
+  }
 }
 
 TEST_F(ListfanoutPanel, SplitWritesAllThirtyTwoPinsInOrderAndAnEmptyTextNone) {

@@ -8,6 +8,7 @@
 
 #include "label_checks.h"
 #include "module_checks.h"
+#include "nan_cases.h"
 #include "qx_host.h"
 #include "qx_test_fixture.h"
 #include "qx_test_support.h"
@@ -234,6 +235,17 @@ TEST_F(Caption, NonFiniteValuesUseThePlatformsText) {
     if (point != std::string::npos) text = text.substr(0, std::min(text.size(), point + 2));
     show(kFirstValue, v);
     EXPECT_EQ(label(), text);
+  }
+}
+
+TEST_F(Caption, EveryNaNShowsAsNan) {
+  for (const char* decimals : {"0", "2", "9"}) {
+    lists(",", ",", decimals);
+    for (const qx_checks::NanCase& c : qx_checks::NanCases()) {
+      SCOPED_TRACE(c.name + ", decimals " + decimals);
+      show(kFirstValue, c.value);
+      EXPECT_EQ(label(), "nan");
+    }
   }
 }
 
