@@ -133,7 +133,8 @@ class Dsp {
   // Any event, delivered at its time_stamp (link is ignored).
   void queue_event(const QxEvent& e);
 
-  // Members bound to pins, read now (0 / empty when the pin has no member).
+  // Members bound to pins, read now (0 / empty when the pin has no member); throws logic_error
+  // once the part is closed, as the members went with the module object.
   float read_float(int32_t id) const;
   int32_t read_int(int32_t id) const;
   bool read_bool(int32_t id) const;

@@ -375,6 +375,7 @@ void Dsp::apply(const Write& w) {
 }
 
 float Dsp::read_float(int32_t id) const {
+  need_part("read_float");  // the members went with the module
   const Pin& p = pin_at(id, "read_float");
   float v = 0.0f;
   if (p.member && p.type == DT_FLOAT32)
@@ -385,6 +386,7 @@ float Dsp::read_float(int32_t id) const {
 }
 
 int32_t Dsp::read_int(int32_t id) const {
+  need_part("read_int");  // the members went with the module
   const Pin& p = pin_at(id, "read_int");
   if (!p.member) return 0;
   switch (p.type) {
@@ -418,6 +420,7 @@ bool Dsp::read_bool(int32_t id) const { return read_int(id) != 0; }
 int32_t Dsp::read_choice(int32_t id) const { return read_int(id); }
 
 std::string Dsp::read_text(int32_t id) const {
+  need_part("read_text");  // the members went with the module
   const Pin& p = pin_at(id, "read_text");
   if (!p.member || !is_text_type(p.type)) return std::string();
   const char* t;

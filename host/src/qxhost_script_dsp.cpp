@@ -101,17 +101,13 @@ void event(Session& s, Args& a) {
   d.queue_event(e);
 }
 
-// The GUI pin must be one the instance has when the route is laid (pins only ever grow): a wire
-// to nowhere would lose the texts without a word.
+// The GUI pin must be one the instance has when the route is laid (pins only ever grow), and the
+// GUI part still open: a wire to nowhere would lose the texts without a word.
 void route(Session& s, Args& a) {
   qx::Dsp& d = s.dsp(a);
-  const qx::Gui& g = s.insts.at(s.current())->gui();
   int32_t id = dsp_pin(a, d);
   int32_t to = -1;
-  if (!a.take("none")) {
-    if (!g.exists()) throw ScriptError(s.current() + " has no GUI part");
-    to = gui_pin(a, g);
-  }
+  if (!a.take("none")) to = gui_pin(a, s.gui_part());
   a.done();
   d.route_text(id, to);
 }

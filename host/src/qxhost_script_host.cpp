@@ -49,8 +49,10 @@ void clones(Session& s, Args& a) {
   s.host().clone_group(group);
 }
 
+// What the DSP part sent stays readable after its close, and so can be put behind.
 void forget(Session& s, Args& a) {
-  qx::Dsp& d = s.dsp(a);
+  s.inst(a);
+  qx::Dsp& d = s.dsp_part(Session::Closed::Allowed);
   a.done();
   s.seen[s.current()] =
       Session::Seen{d.statuses().size(), d.texts().size(), d.sleeps().size(), d.midi().size()};
@@ -65,15 +67,15 @@ void mark(Session& s, Args& a) {
 }
 
 void dispatch(Session& s, Args& a) {
-  qx::Instance& m = s.inst(a);
+  s.inst(a);
   size_t part = a.choice("part", {"dsp", "gui"});
   int32_t op = a.int32("opcode");
   intptr_t index = a.more() ? a.int32("index") : 0;
   intptr_t value = a.more() ? a.int32("value") : 0;
   float opt = a.more() ? a.number("opt") : 0.0f;
   a.done();
-  const intptr_t r = part == 0 ? m.dsp().dispatch(op, index, value, nullptr, opt)
-                               : m.gui().dispatch(op, index, value, nullptr, opt);
+  const intptr_t r = part == 0 ? s.dsp_part().dispatch(op, index, value, nullptr, opt)
+                               : s.gui_part().dispatch(op, index, value, nullptr, opt);
   std::printf("%s %s %s = %lld\n", s.current().c_str(), part == 0 ? "dsp" : "gui",
               (part == 0 ? qx::dsp_dispatch_name(op) : qx::gui_dispatch_name(op)).c_str(),
               static_cast<long long>(r));

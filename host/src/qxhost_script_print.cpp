@@ -122,7 +122,9 @@ void asleep(Shown& x, Args& a) {
   std::printf("%s asleep %s\n", x.n(), x.m.dsp().asleep() ? "yes" : "no");
 }
 
-enum class Part { Gui, Dsp };  // the part a form reads, which the instance must have
+// The part a form reads, which the instance must have. What the host recorded stays readable
+// after the part's close; a member lives in the module, which is gone once its part closed.
+enum class Part { Gui, Dsp, DspMember };
 
 struct Form {
   const char* word;
@@ -131,7 +133,7 @@ struct Form {
 };
 
 const Form kForms[] = {
-    {"gui", Part::Gui, gui},       {"pins", Part::Gui, pins},     {"dsp", Part::Dsp, dsp},
+    {"gui", Part::Gui, gui},       {"pins", Part::Gui, pins},     {"dsp", Part::DspMember, dsp},
     {"states", Part::Dsp, states}, {"texts", Part::Dsp, texts},   {"sleeps", Part::Dsp, sleeps},
     {"midi", Part::Dsp, midi},     {"output", Part::Dsp, output}, {"idle", Part::Gui, idle},
     {"asleep", Part::Dsp, asleep},
@@ -169,8 +171,11 @@ void print(Session& s, Args& a) {
   std::vector<const char*> words;
   for (const Form& f : kForms) words.push_back(f.word);
   const Form& form = kForms[a.choice("what", words)];
-  if (form.part == Part::Dsp && !m.dsp().exists()) throw ScriptError(name + " has no DSP part");
-  if (form.part == Part::Gui && !m.gui().exists()) throw ScriptError(name + " has no GUI part");
+  using Closed = Session::Closed;
+  if (form.part == Part::Gui)
+    s.gui_part(Closed::Allowed);
+  else
+    s.dsp_part(form.part == Part::Dsp ? Closed::Allowed : Closed::Refused);
   Shown shown{name, m, s.seen[name]};
   form.run(shown, a);
 }

@@ -56,15 +56,33 @@ qx::Instance& Session::inst(Args& a) {
 }
 
 qx::Gui& Session::gui(Args& a) {
-  qx::Instance& m = inst(a);
-  if (!m.gui().exists()) throw ScriptError(current_ + " has no GUI part");
-  return m.gui();
+  inst(a);
+  return gui_part();
 }
 
 qx::Dsp& Session::dsp(Args& a) {
-  qx::Instance& m = inst(a);
-  if (!m.dsp().exists()) throw ScriptError(current_ + " has no DSP part");
-  return m.dsp();
+  inst(a);
+  return dsp_part();
+}
+
+namespace {
+template <typename Part>
+Part& checked(Part& p, bool exists, const std::string& name, const char* kind, Session::Closed c) {
+  if (!exists) throw ScriptError(name + " has no " + kind + " part");
+  if (p.closed() && c == Session::Closed::Refused)
+    throw ScriptError(name + " has its " + kind + " part closed");
+  return p;
+}
+}  // namespace
+
+qx::Gui& Session::gui_part(Closed c) {
+  qx::Gui& g = insts.at(current_)->gui();
+  return checked(g, g.exists(), current_, "GUI", c);
+}
+
+qx::Dsp& Session::dsp_part(Closed c) {
+  qx::Dsp& d = insts.at(current_)->dsp();
+  return checked(d, d.exists() && !gui_only.count(current_), current_, "DSP", c);
 }
 
 int32_t gui_pin(Args& a, const qx::Gui& g) {

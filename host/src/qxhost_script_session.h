@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,14 @@ class Session {
   std::string resolve(const std::string& file) const;
   // The instance the next word names; it becomes current().
   qx::Instance& inst(Args& a);
-  qx::Gui& gui(Args& a);  // the same, which must have a GUI part
-  qx::Dsp& dsp(Args& a);  // the same, which must have a DSP part
+  qx::Gui& gui(Args& a);  // the same, which must have a GUI part, still open
+  qx::Dsp& dsp(Args& a);  // the same, which must have a DSP part, still open
+  // The parts of the instance current() names, checked as gui() and dsp() check them. A command
+  // that drives a part, or reads the module's memory, needs it open; what the host recorded of a
+  // part (the texts it sent, the GUI pins) stays readable after its close.
+  enum class Closed { Refused, Allowed };
+  qx::Gui& gui_part(Closed c = Closed::Refused);
+  qx::Dsp& dsp_part(Closed c = Closed::Refused);
   // The name of the instance the command names.
   const std::string& current() const { return current_; }
 
@@ -50,6 +57,7 @@ class Session {
   };
   std::map<std::string, std::string> files;  // load alias -> path
   std::map<std::string, qx::Instance*> insts;
+  std::set<std::string> gui_only;  // placed with `gui`: the DSP part that read the pins is gone
   std::map<std::string, Seen> seen;
   std::map<std::string, size_t> marks;
   size_t last_mark = 0;

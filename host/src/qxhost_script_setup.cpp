@@ -48,6 +48,7 @@ void place(Session& s, Args& a) {
   doing().file = path;
   qx::Instance& m = s.host().add(path, type, parts);
   s.insts[name] = &m;
+  if (parts == qx::Parts::GuiOnly) s.gui_only.insert(name);
   if (pins >= 0) {
     if (m.dsp().exists() && !m.dsp().closed()) m.dsp().set_pin_count(pins);
     if (m.gui().exists()) m.gui().set_pin_count(pins);
@@ -55,14 +56,14 @@ void place(Session& s, Args& a) {
 }
 
 void pins(Session& s, Args& a) {
-  qx::Instance& m = s.inst(a);
+  s.inst(a);
   size_t part = a.choice("part", {"dsp", "gui"});
   int32_t n = a.int32("pin count", 0, qx::Host::kMaxPins);
   a.done();
   if (part == 0)
-    m.dsp().set_pin_count(n);
+    s.dsp_part().set_pin_count(n);
   else
-    m.gui().set_pin_count(n);
+    s.gui_part().set_pin_count(n);
 }
 
 void rate(Session& s, Args& a) {
@@ -89,14 +90,27 @@ void init(Session& s, Args& a) {
   g.init(flag);
 }
 
-void start(Session& s, Args& a) { a.last(s.inst(a)).start(); }
+// Every part the instance has must still be open: a closed part cannot start again.
+void start(Session& s, Args& a) {
+  qx::Instance& m = a.last(s.inst(a));
+  if (m.dsp().exists() && !s.gui_only.count(s.current())) s.dsp_part();
+  if (m.gui().exists()) s.gui_part();
+  m.start();
+}
 
+// A part named must be there and open; without one, the parts still open close, and an instance
+// with none left open is refused as a second close of a part is.
 void close(Session& s, Args& a) {
   qx::Instance& m = s.inst(a);
   size_t part = a.more() ? a.choice("part", {"dsp", "gui"}) + 1 : 0;
   a.done();
-  if (part != 1 && m.gui().exists() && !m.gui().closed()) m.gui().close();
-  if (part != 2 && m.dsp().exists() && !m.dsp().closed()) m.dsp().close();
+  if (part == 1) return s.dsp_part().close();
+  if (part == 2) return s.gui_part().close();
+  const bool gui_open = m.gui().exists() && !m.gui().closed();
+  const bool dsp_open = m.dsp().exists() && !m.dsp().closed();
+  if (!gui_open && !dsp_open) throw ScriptError(s.current() + " has no part left open");
+  if (gui_open) m.gui().close();
+  if (dsp_open) m.dsp().close();
 }
 
 const Command kTable[] = {

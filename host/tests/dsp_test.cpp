@@ -330,6 +330,8 @@ TEST_F(HostDsp, ResumeNotifyAndProcessInfoReachTheModule) {
   m.dsp().close();
   EXPECT_TRUE(m.dsp().closed());
   EXPECT_THROW(m.dsp().run(4), std::logic_error);
+  EXPECT_THROW(m.dsp().read_float(probe::kGain), std::logic_error);  // the members went with it
+  EXPECT_THROW(m.dsp().read_text(probe::kName), std::logic_error);
 }
 
 TEST_F(HostDsp, HostRunProcessesEveryOpenPartOnOneClock) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -166,9 +167,14 @@ TEST(QxhostScript, BadScriptsNameTheLineAndTheReason) {
       {"key 300 down", ":1: key code: 300 is out of range 0..255"},
       {"clock later", ":1: clock action: expected set|advance|real, got \"later\""},
       {"time 0 99999", ":1: UTC offset: 99999 is out of range -86400..86400"},
-      {"new p rawprobe\nstart p\nclose p\nidle p", ":4: gui0: idle: GUI part closed"},
+      {"new p rawprobe\nstart p\nclose p\nidle p", ":4: p has its GUI part closed"},
       {"new p rawprobe\nprint p pins extra", ":2: unexpected \"extra\""},
       {"new s rawprobe type 3\nroute s 0 1", ":2: s has no GUI part"},
+      {"new s rawprobe type 3\nclose s gui", ":2: s has no GUI part"},
+      {"new s rawprobe dsp\npins s gui 3", ":2: s has no GUI part"},
+      // The DSP part a GUI part alone was placed with only read the pin table.
+      {"new g rawprobe gui\nvalue g 1 1", ":2: g has no DSP part"},
+      {"new g rawprobe gui\nstart g\nclose g dsp", ":3: g has no DSP part"},
       {"new p rawprobe\nroute p 5 10", ":2: no GUI pin 10 (the part has 10)"},
       {"new p rawprobe\nroute p 5 -1", ":2: GUI pin: -1 is out of range"},
   };
@@ -182,6 +188,104 @@ TEST(QxhostScript, BadScriptsNameTheLineAndTheReason) {
   Outcome r = run_script("new p rawprobe\nprint clock\nprint clock\nbad\nprint clock\n");
   EXPECT_NE(r.out.find("clock 0\nclock 0\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("clock 0\nclock 0\nclock 0"), std::string::npos) << r.out;
+}
+
+// A step that needs a part the script closed is refused at its line, as a step on an instance
+// without that part is; what the host recorded of a closed part stays readable. Each step runs
+// on open parts first, where it works, then after each kind of close.
+TEST(QxhostScript, StepsOnAClosedPartAreScriptErrors) {
+  const char* const ok = nullptr;
+  const char* const dsp = "p has its DSP part closed";
+  const char* const gui = "p has its GUI part closed";
+  struct Step {
+    const char* command;
+    bool started;        // run after `start p` and some processing, else on unopened parts
+    const char* closed;  // the error after `close p`, `close p gui`, `close p dsp`; null: works
+    const char* closed_gui;
+    const char* closed_dsp;
+    const char* shows = "";  // what the step prints when it works
+  };
+  const std::vector<Step> steps = {
+      {"pins p dsp 11", false, dsp, ok, dsp},
+      {"pins p gui 11", false, gui, gui, ok},
+      {"rate p 48000", false, dsp, ok, dsp},
+      {"block p 8", false, dsp, ok, dsp},
+      {"open p", false, dsp, ok, dsp},
+      {"init p", false, gui, gui, ok},
+      {"start p", false, dsp, gui, dsp},
+      {"close p", true, "p has no part left open", ok, ok},
+      {"close p gui", true, gui, gui, ok},
+      {"close p dsp", true, dsp, ok, dsp},
+      {"edit p 1 0.5", true, gui, gui, ok},
+      {"stored p 1 0.5", true, gui, gui, ok},
+      {"echo p off", true, gui, gui, ok},
+      {"idle p", true, gui, gui, ok},
+      {"notify p 1", true, gui, gui, ok},
+      {"connect p 1", true, gui, gui, ok},
+      {"disconnect p 1", true, gui, gui, ok},
+      {"message p 1 2", true, gui, gui, ok},
+      {"mouse p down 1 2", true, gui, gui, ok},
+      {"paint p", true, gui, gui, ok},
+      {"window p open", true, gui, gui, ok},
+      {"findfile p default", true, gui, gui, ok},
+      {"query25 p 2", true, gui, gui, ok},
+      {"connected p 2 1", true, dsp, ok, dsp},
+      {"input p 0 const 1", true, dsp, ok, dsp},
+      {"state p 0 streaming", true, dsp, ok, dsp},
+      {"value p 1 0.25", true, dsp, ok, dsp},
+      {"value p 5 text x", true, dsp, ok, dsp},
+      {"event p midi 1 2 0", true, dsp, ok, dsp},
+      {"route p 6 7", true, dsp, gui, dsp},
+      {"route p 6 none", true, dsp, ok, dsp},
+      {"dspnotify p 0 0", true, dsp, ok, dsp},
+      {"resume p", true, dsp, ok, dsp},
+      {"process p 4", true, dsp, ok, dsp},
+      {"call p 0 4", true, dsp, ok, dsp},
+      {"dispatch p dsp 99", true, dsp, ok, dsp, "p dsp MOD_OP_99 = 0"},
+      {"dispatch p gui 99", true, gui, gui, ok, "p gui GUI_OP_99 = 0"},
+      {"print p dsp 1", true, dsp, ok, dsp, "p dsp 1 value 0.5"},
+      // The host's records of what the parts sent and of the GUI pins.
+      {"print p gui 1 value", true, ok, ok, ok, "p gui 1 value 0.5"},
+      {"print p pins", true, ok, ok, ok, "p gui 5 text \"hello\""},
+      {"print p idle", true, ok, ok, ok, "p idle "},
+      {"print p texts", true, ok, ok, ok, "p text 5 \"sent\" @0"},
+      {"print p states", true, ok, ok, ok, "p state 9 ST_STREAMING @4"},
+      {"print p sleeps", true, ok, ok, ok, "p sleeps none"},
+      {"print p midi", true, ok, ok, ok, "p midi none"},
+      {"print p output 8", true, ok, ok, ok, "p output 8 from 0: 0 0 0 0"},
+      {"print p asleep", true, ok, ok, ok, "p asleep no"},
+      {"forget p", true, ok, ok, ok},
+      // Steps of the whole session: a closed part is passed by.
+      {"process 4", true, ok, ok, ok},
+      {"pump", true, ok, ok, ok},
+      {"clones p", true, ok, ok, ok},
+      {"print log name MOD_OPEN", true, ok, ok, ok, "dsp0 > MOD_OPEN(0, 0) = 0"},
+  };
+  const std::string head = "new p rawprobe\nblock p 4\n";
+  const std::string started =
+      "start p\ndspnotify p 0 0 \"text 5 sent\"\ndspnotify p 0 0 \"status 9 2 4\"\nprocess 4\n";
+  const char* closes[] = {"", "close p\n", "close p gui\n", "close p dsp\n"};
+  for (const Step& step : steps) {
+    const char* refused[] = {ok, step.closed, step.closed_gui, step.closed_dsp};
+    for (size_t k = 0; k < 4; ++k) {
+      const std::string before = head + (step.started ? started : "") + closes[k];
+      const std::string script = before + step.command + "\n";
+      const int line = static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1;
+      SCOPED_TRACE(script);
+      Outcome r = run_script(script);
+      if (refused[k]) {
+        EXPECT_NE(
+            r.out.find("_qxhost_script.qx:" + std::to_string(line) + ": " + refused[k] + "\n"),
+            std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.status, 1);
+      } else {
+        EXPECT_EQ(r.out.find("qxhost: "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(step.shows), std::string::npos) << r.out;
+        EXPECT_EQ(r.status, 0) << r.out;
+      }
+    }
+  }
 }
 
 // A fault inside a module, an exception it lets out included, ends the program with status 3 and
