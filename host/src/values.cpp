@@ -38,8 +38,13 @@ int32_t to_int(double v) {
 
 float to_float(double v) {
   if (std::isnan(v)) return std::nanf("");
-  if (v > FLT_MAX) return INFINITY;
-  if (v < -FLT_MAX) return -INFINITY;
+  // Half a unit in the last place above FLT_MAX: from here on the nearest float is infinite;
+  // below it the nearest is FLT_MAX, so "3.4028235e+38", the largest float's text, reads back.
+  constexpr double kOverflow = static_cast<double>(FLT_MAX) + 0x1p103;
+  if (v >= kOverflow) return INFINITY;
+  if (v <= -kOverflow) return -INFINITY;
+  if (v > static_cast<double>(FLT_MAX)) return FLT_MAX;
+  if (v < -static_cast<double>(FLT_MAX)) return -FLT_MAX;
   return static_cast<float>(v);
 }
 

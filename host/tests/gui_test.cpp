@@ -1,7 +1,10 @@
 // The GUI side: the pin store, the echo of a module's own writes, extra texts, idle, files.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "nan_cases.h"
 #include "probe.h"
@@ -162,7 +165,14 @@ TEST_F(HostGui, LoadedTextsAreStoredWithoutANotice) {
 TEST_F(HostGui, TypedTextsReadAsTheirNumberOrPlusZero) {
   qx::Instance& d = host.add(probe::path());
   d.dsp().open();
-  for (const qx_checks::TypedNumberCase& c : qx_checks::TypedNumberCases()) {
+  std::vector<qx_checks::TypedNumberCase> cases = qx_checks::TypedNumberCases();
+  // Rounded to the nearest float: the host's own text of the largest float reads back as it, as
+  // does anything up to half a unit above it; from there on it is infinite.
+  cases.push_back({"3.4028235e+38", FLT_MAX, "340282346638528859811704183484516925440.000000"});
+  cases.push_back({"-3.40282356e38", -FLT_MAX, "-340282346638528859811704183484516925440.000000"});
+  cases.push_back({"3.4028236e38", INFINITY, "inf"});
+  cases.push_back({"-3.4028236e38", -INFINITY, "-inf"});
+  for (const qx_checks::TypedNumberCase& c : cases) {
     SCOPED_TRACE(qx_checks::ShownField(c.typed));
     gui().set_text(probe::gGain, c.typed);
     EXPECT_TRUE(qx_checks::SameFloat(gui().float_value(probe::gGain), c.value));
