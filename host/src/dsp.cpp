@@ -506,21 +506,11 @@ void Dsp::capture(uint32_t from, uint32_t to) {
 void Dsp::call_process(uint32_t block_start, int32_t offset, int32_t count) {
   Host& h = owner_.host_;
   const uint32_t at = block_start + static_cast<uint32_t>(offset);
-  size_t e = 0;
-  if (!h.log_.storing()) {
-    e = h.log_.skip();
-  } else {
-    Call c;
-    c.dir = Dir::ToModule;
-    c.side = Side::Dsp;
-    c.kind = Kind::Process;
-    c.instance = owner_.number_;
-    c.name = "process";
-    c.index = offset;
-    c.value = count;
-    c.clock = at;
-    e = h.log_.begin(std::move(c));
-  }
+  const size_t e =
+      h.log_.storing()
+          ? h.log_.begin(Call::five(Dir::ToModule, Side::Dsp, Kind::Process, owner_.number_, 0,
+                                    "process", offset, count, nullptr, 0.0f, at))
+          : h.log_.skip();
   if (!process_entry_) {
     h.log_.at(e).note = "null process entry";
     h.fault(part_name(owner_) + ": no process entry to call");
@@ -538,17 +528,9 @@ void Dsp::call_event(const Pending& p, bool late) {
   if (p.write.present) apply(p.write);
   asleep_ = false;
   QxEvent ev = p.event;
-  Call c;
-  c.dir = Dir::ToModule;
-  c.side = Side::Dsp;
-  c.kind = Kind::Event;
-  c.instance = owner_.number_;
-  c.name = "event";
-  c.opcode = ev.event_kind;
-  c.index = ev.int_value1;
-  c.value = ev.int_value2;
+  Call c = Call::five(Dir::ToModule, Side::Dsp, Kind::Event, owner_.number_, ev.event_kind, "event",
+                      ev.int_value1, ev.int_value2, nullptr, 0.0f, ev.time_stamp);
   c.ptr = ev.ptr_value;
-  c.clock = ev.time_stamp;
   if (late) c.note = "late";
   size_t e = h.log_.begin(std::move(c));
   {
