@@ -101,9 +101,7 @@ class Log {
   bool storing() const { return storing_; }
 
   // For the host: a call begins (entered with the current depth, which then grows) and ends.
-  // skip() is begin() for a call that is not stored.
   size_t begin(Call c);
-  size_t skip();
   // begin(Call::five(...)) with the name `name_of(opcode)`; builds nothing while not storing.
   using NameOf = std::string (*)(int32_t);
   size_t begin_five(Dir dir, Side side, Kind kind, int instance, int32_t opcode, NameOf name_of,
@@ -126,6 +124,7 @@ class Log {
 
  private:
   void drop_finished();
+  size_t skip();  // begin() while nothing is stored
 
   std::deque<Call> calls_;
   size_t base_ = 0;           // the position of calls_.front()

@@ -506,11 +506,9 @@ void Dsp::capture(uint32_t from, uint32_t to) {
 void Dsp::call_process(uint32_t block_start, int32_t offset, int32_t count) {
   Host& h = owner_.host_;
   const uint32_t at = block_start + static_cast<uint32_t>(offset);
-  const size_t e =
-      h.log_.storing()
-          ? h.log_.begin(Call::five(Dir::ToModule, Side::Dsp, Kind::Process, owner_.number_, 0,
-                                    "process", offset, count, nullptr, 0.0f, at))
-          : h.log_.skip();
+  const size_t e = h.log_.begin_five(
+      Dir::ToModule, Side::Dsp, Kind::Process, owner_.number_, 0,
+      [](int32_t) -> std::string { return "process"; }, offset, count, nullptr, 0.0f, at);
   if (!process_entry_) {
     h.log_.at(e).note = "null process entry";
     h.fault(part_name(owner_) + ": no process entry to call");

@@ -321,6 +321,9 @@ intptr_t Callbacks::dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
   size_t e = h.log_.begin_five(Dir::ToHost, Side::Dsp, Kind::Callback, inst.number_, op,
                                dsp_callback_name, index, value, ptr, opt, d.clock_answer());
   auto note = [&](const char* n) { h.log_.at(e).note = n; };
+  auto text = [&](const std::string& t) {
+    if (h.log_.storing()) h.log_.at(e).text = t;
+  };
   intptr_t result = 0;
 
   auto known = [&](intptr_t id) { return id >= 0 && id < static_cast<intptr_t>(d.pins_.size()); };
@@ -387,8 +390,7 @@ intptr_t Callbacks::dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
         note("null out pointer");
       if (found) {
         auto f = registry().find(found);
-        if (f != registry().end())
-          h.log_.at(e).text = "dsp" + std::to_string(f->second->inst->number_);
+        if (f != registry().end()) text("dsp" + std::to_string(f->second->inst->number_));
       }
       result = reinterpret_cast<intptr_t>(found);
       break;
@@ -402,8 +404,7 @@ intptr_t Callbacks::dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
       std::memcpy(&ev, ptr, sizeof ev);
       ev.link = nullptr;
       if (d.keeps(Dsp::kAddedEvents)) d.added_events_.push_back(ev);
-      if (h.log_.storing())
-        h.log_.at(e).text = event_kind_name(ev.event_kind) + " @" + std::to_string(ev.time_stamp);
+      text(event_kind_name(ev.event_kind) + " @" + std::to_string(ev.time_stamp));
       if (ev.time_stamp < d.clock_answer()) note("in the past");
       d.queue(ev, Dsp::Write());
       break;
@@ -412,7 +413,7 @@ intptr_t Callbacks::dsp(PartContext& ctx, int32_t op, intptr_t index, intptr_t v
       std::string t = ptr ? std::string(static_cast<const char*>(ptr)) : std::string();
       if (!ptr) note("null text");
       if (!known(index)) note("unknown pin");
-      if (h.log_.storing()) h.log_.at(e).text = t;
+      text(t);
       if (d.keeps(Dsp::kTexts))
         d.texts_.push_back({static_cast<int32_t>(index), t, d.clock_answer()});
       if (known(index)) {

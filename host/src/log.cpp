@@ -315,7 +315,6 @@ size_t Log::begin(Call c) {
 }
 
 size_t Log::skip() {
-  if (storing_) return begin(Call());
   // While nothing is stored nothing is held, so the call's position is counted as dropped.
   ++seq_;
   ++depth_;
